@@ -1,0 +1,42 @@
+#pragma once
+// The run time's side of a call: holds the parameters of the current call
+// and its result, and offers the six operations to the routine.
+#include <vector>
+
+#include "frame/runtime.h"
+#include "frame/value.h"
+
+namespace fn {
+
+class Frame final : public RunTime {
+ public:
+  // Starts a plain-form call: the parameters are set and the result is NIL.
+  void Enter(std::vector<Value> params);
+  const Value& Result() const { return result_; }
+  const std::vector<Value>& Params() const { return params_; }
+
+  const char* ParamString(int n) override;
+  uint16_t ParamInt(int n) override;
+  void ReturnInt(uint16_t value) override;
+  void ReturnLogical(uint16_t value) override;
+  void ReturnString(const char* text) override;
+  void ReturnNil() override;
+
+ private:
+  const Value* Param(int n) const;
+
+  std::vector<Value> params_;
+  Value result_;
+};
+
+// Builds the reference form's pointers for a call with these parameters.
+// The pointers stay valid while `params` and `storage` live.
+struct ReferenceArgs {
+  RefParam refs[kMaxRefParams];
+  double numbers[kMaxRefParams];
+  uint16_t logicals[kMaxRefParams];
+  int count = 0;
+};
+void MakeReferenceArgs(const std::vector<Value>& params, ReferenceArgs& out);
+
+}  // namespace fn

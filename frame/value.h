@@ -1,0 +1,51 @@
+#pragma once
+// Values of the application's language as the run time holds them.
+#include <cstdint>
+#include <string>
+
+namespace fn {
+
+struct Value {
+  enum class Kind : uint8_t { Nil, Character, Integer, Floating, Logical };
+
+  Kind kind = Kind::Nil;
+  std::string text;      // Character: any bytes, NUL included
+  int64_t integer = 0;   // Integer
+  double floating = 0;   // Floating
+  bool logical = false;  // Logical
+
+  static Value Nil() { return {}; }
+  static Value Character(std::string s) {
+    Value v;
+    v.kind = Kind::Character;
+    v.text = std::move(s);
+    return v;
+  }
+  static Value Integer(int64_t i) {
+    Value v;
+    v.kind = Kind::Integer;
+    v.integer = i;
+    return v;
+  }
+  static Value Floating(double d) {
+    Value v;
+    v.kind = Kind::Floating;
+    v.floating = d;
+    return v;
+  }
+  static Value Logical(bool b) {
+    Value v;
+    v.kind = Kind::Logical;
+    v.logical = b;
+    return v;
+  }
+
+  bool operator==(const Value&) const = default;
+};
+
+// The value as a literal of the application's language: "CR", 5, -1, .T.,
+// NIL. In a character value every byte outside printable ASCII, the double
+// quote and the backslash print as \xHH.
+std::string ToLiteral(const Value& v);
+
+}  // namespace fn

@@ -1,0 +1,370 @@
+#include "platform/model_pc.h"
+
+#include <algorithm>
+
+namespace fn {
+
+namespace {
+constexpr uint16_t kBiosPageSize = 0x004C;
+constexpr uint16_t kBiosPageStart = 0x004E;
+constexpr uint16_t kBiosCursorPos = 0x0050;  // 8 pages of (column, row)
+constexpr uint16_t kBiosCursorEnd = 0x0060;
+constexpr uint16_t kBiosCursorStart = 0x0061;
+constexpr uint16_t kBiosActivePage = 0x0062;
+constexpr uint16_t kBiosKeyFlags = 0x0017;
+constexpr int kRows = 25;
+
+struct ModeInfo {
+  uint8_t columns;
+  bool text;
+  uint16_t pageSize;
+};
+
+std::optional<ModeInfo> Describe(uint8_t mode) {
+  switch (mode) {
+    case 0: case 1: return ModeInfo{40, true, 0x0800};
+    case 2: case 3: case 7: return ModeInfo{80, true, 0x1000};
+    case 4: case 5: return ModeInfo{40, false, 0x4000};
+    case 6: return ModeInfo{80, false, 0x4000};
+    default: return std::nullopt;
+  }
+}
+}  // namespace
+
+ModelPc::ModelPc(ModelSettings settings)
+    : settings_(std::move(settings)), memory_(kMemorySize, 0), port61_(settings_.port61) {
+  files_ = std::make_unique<DosFiles>(std::map<char, std::filesystem::path>{{'C', settings_.root}});
+  SetVideoMode(settings_.mode);
+  flags_ = Loadable(0x0202);  // interrupts enabled
+}
+
+ModelPc::~ModelPc() = default;
+
+uint8_t ModelPc::ReadByte(uint16_t segment, uint16_t offset) {
+  return memory_[Linear(segment, offset)];
+}
+
+void ModelPc::WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
+  memory_[Linear(segment, offset)] = value;
+}
+
+uint8_t ModelPc::Mode() const { return memory_[Linear(kBiosDataSegment, kBiosVideoMode)]; }
+uint8_t ModelPc::Columns() const { return memory_[Linear(kBiosDataSegment, kBiosColumns)]; }
+uint16_t ModelPc::TextSegment() const { return Mode() == 7 ? kMonoSegment : kColourSegment; }
+
+uint8_t ModelPc::CharAt(int row, int column) const {
+  return memory_[Linear(TextSegment(), static_cast<uint16_t>((row * Columns() + column) * 2))];
+}
+uint8_t ModelPc::AttrAt(int row, int column) const {
+  return memory_[Linear(TextSegment(), static_cast<uint16_t>((row * Columns() + column) * 2 + 1))];
+}
+
+void ModelPc::ClearText(uint16_t segment) {
+  for (uint32_t i = 0; i < 0x8000; i += 2) {
+    memory_[Linear(segment, static_cast<uint16_t>(i))] = 0x20;
+    memory_[Linear(segment, static_cast<uint16_t>(i + 1))] = 0x07;
+  }
+}
+
+void ModelPc::SetVideoMode(uint8_t requested) {
+  const bool keep = (requested & 0x80) != 0;  // bit 7: leave video memory alone
+  const uint8_t mode = requested & 0x7F;
+  auto info = Describe(mode);
+  if (!info) return;  // the adapter has no such mode
+  if (!keep) {
+    if (mode == 7) {
+      ClearText(kMonoSegment);
+    } else if (info->text) {
+      ClearText(kColourSegment);
+    } else {
+      std::fill_n(memory_.begin() + Linear(kColourSegment, 0), 0x4000, 0);
+    }
+  }
+  auto bda = [this](uint16_t off) -> uint8_t& { return memory_[Linear(kBiosDataSegment, off)]; };
+  bda(kBiosVideoMode) = mode;
+  bda(kBiosColumns) = info->columns;
+  bda(kBiosColumns + 1) = 0;
+  bda(kBiosPageSize) = static_cast<uint8_t>(info->pageSize);
+  bda(kBiosPageSize + 1) = static_cast<uint8_t>(info->pageSize >> 8);
+  bda(kBiosPageStart) = 0;
+  bda(kBiosPageStart + 1) = 0;
+  for (uint16_t i = 0; i < 16; ++i) bda(static_cast<uint16_t>(kBiosCursorPos + i)) = 0;
+  bda(kBiosCursorStart) = mode == 7 ? 0x0B : 0x06;
+  bda(kBiosCursorEnd) = mode == 7 ? 0x0C : 0x07;
+  bda(kBiosActivePage) = 0;
+}
+
+uint8_t ModelPc::GetVideoMode() { return Mode(); }
+
+CursorInfo ModelPc::ReadCursor(uint8_t page) {
+  const uint16_t pos = static_cast<uint16_t>(kBiosCursorPos + (page & 7) * 2);
+  return CursorInfo{memory_[Linear(kBiosDataSegment, pos + 1)],
+                    memory_[Linear(kBiosDataSegment, pos)],
+                    memory_[Linear(kBiosDataSegment, kBiosCursorStart)],
+                    memory_[Linear(kBiosDataSegment, kBiosCursorEnd)]};
+}
+
+void ModelPc::SetCursor(uint8_t row, uint8_t column) {
+  memory_[Linear(kBiosDataSegment, kBiosCursorPos)] = column;
+  memory_[Linear(kBiosDataSegment, kBiosCursorPos + 1)] = row;
+}
+
+void ModelPc::SetCursorShape(uint8_t start, uint8_t end) {
+  memory_[Linear(kBiosDataSegment, kBiosCursorStart)] = start;
+  memory_[Linear(kBiosDataSegment, kBiosCursorEnd)] = end;
+}
+
+void ModelPc::Say(int row, int column, const std::string& text, uint8_t attribute) {
+  const int cols = Columns();
+  if (row < 0 || row >= kRows || column < 0) return;
+  int c = column;
+  for (unsigned char ch : text) {
+    if (c >= cols) break;
+    const uint16_t off = static_cast<uint16_t>((row * cols + c) * 2);
+    memory_[Linear(TextSegment(), off)] = ch;
+    memory_[Linear(TextSegment(), static_cast<uint16_t>(off + 1))] = attribute;
+    ++c;
+  }
+  SetCursor(static_cast<uint8_t>(row), static_cast<uint8_t>(std::min(c, cols - 1)));
+}
+
+void ModelPc::ScrollUp(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                       uint8_t bottom, uint8_t right) {
+  Scroll(true, lines, attribute, top, left, bottom, right);
+}
+
+void ModelPc::ScrollDown(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                         uint8_t bottom, uint8_t right) {
+  Scroll(false, lines, attribute, top, left, bottom, right);
+}
+
+// As a PC BIOS: corners beyond the screen are clipped to it, a count of 0
+// or one larger than the window's height blanks the window, nothing outside
+// the window changes and the cursor stays. Text modes only.
+void ModelPc::Scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+                     uint8_t bottom, uint8_t right) {
+  auto info = Describe(Mode());
+  if (!info || !info->text) return;
+  const int cols = info->columns;
+  const int b = std::min<int>(bottom, kRows - 1);
+  const int r = std::min<int>(right, cols - 1);
+  if (top > b || left > r) return;
+  const int height = b - top + 1;
+  const int n = (lines == 0 || lines > height) ? height : lines;
+  const uint16_t page = static_cast<uint16_t>(memory_[Linear(kBiosDataSegment, kBiosPageStart)] |
+                                              memory_[Linear(kBiosDataSegment, kBiosPageStart + 1)] << 8);
+  const uint16_t seg = TextSegment();
+  auto cell = [&](int row, int col) {
+    return Linear(seg, static_cast<uint16_t>(page + (row * cols + col) * 2));
+  };
+  auto copyRow = [&](int from, int to) {
+    for (int c = left; c <= r; ++c) {
+      memory_[cell(to, c)] = memory_[cell(from, c)];
+      memory_[cell(to, c) + 1] = memory_[cell(from, c) + 1];
+    }
+  };
+  auto blankRow = [&](int row) {
+    for (int c = left; c <= r; ++c) {
+      memory_[cell(row, c)] = 0x20;
+      memory_[cell(row, c) + 1] = attribute;
+    }
+  };
+  if (up) {
+    for (int row = top; row + n <= b; ++row) copyRow(row + n, row);
+    for (int row = b - n + 1; row <= b; ++row) blankRow(row);
+  } else {
+    for (int row = b; row - n >= top; --row) copyRow(row - n, row);
+    for (int row = top; row < top + n; ++row) blankRow(row);
+  }
+}
+
+Key ModelPc::NextKey() {
+  if (keys_.empty()) throw NoMoreKeys();
+  Key k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
+void ModelPc::TakeKey(const Key& key) {
+  uint8_t& flags = memory_[Linear(kBiosDataSegment, kBiosKeyFlags)];
+  flags = static_cast<uint8_t>((flags & ~0x03) | (key.shift ? 0x02 : 0x00));
+}
+
+uint16_t ModelPc::ReadKey() {
+  if (onKeyWait) onKeyWait();
+  Key k = NextKey();
+  TakeKey(k);
+  return static_cast<uint16_t>(k.scan << 8 | k.ascii);
+}
+
+uint8_t ModelPc::ShiftFlags() { return memory_[Linear(kBiosDataSegment, kBiosKeyFlags)]; }
+
+uint8_t ModelPc::DosInputNoEcho() {
+  if (pendingScan_ >= 0) {
+    const uint8_t scan = static_cast<uint8_t>(pendingScan_);
+    pendingScan_ = -1;
+    return scan;
+  }
+  if (onKeyWait) onKeyWait();
+  Key k = NextKey();
+  TakeKey(k);
+  if (k.ascii == 0) pendingScan_ = k.scan;
+  return k.ascii;
+}
+
+void ModelPc::Teletype(uint8_t c) {
+  CursorInfo cur = ReadCursor(0);
+  const int cols = Columns();
+  int row = cur.row, col = cur.column;
+  if (c == '\r') {
+    col = 0;
+  } else if (c == '\n') {
+    ++row;
+  } else if (c == 0x08) {
+    if (col > 0) --col;
+  } else if (c == 0x07) {
+    return;
+  } else {
+    auto info = Describe(Mode());
+    if (info && info->text) {
+      const uint16_t off = static_cast<uint16_t>((row * cols + col) * 2);
+      memory_[Linear(TextSegment(), off)] = c;
+    }
+    if (++col >= cols) {
+      col = 0;
+      ++row;
+    }
+  }
+  if (row >= kRows) {
+    ScrollUp(1, 0x07, 0, 0, kRows - 1, static_cast<uint8_t>(cols - 1));
+    row = kRows - 1;
+  }
+  SetCursor(static_cast<uint8_t>(row), static_cast<uint8_t>(col));
+}
+
+void ModelPc::DosDisplayString(const char* text) {
+  std::string s;
+  // DOS reads up to the '$'; the model also stops at a NUL so that a text
+  // without its '$' is never read past its end.
+  for (const char* p = text; *p != '$' && *p != '\0'; ++p) s += *p;
+  dosOutput_.push_back(s);
+  for (unsigned char c : s) Teletype(c);
+}
+
+uint16_t ModelPc::DosVersion() { return settings_.dosVersion; }
+
+DosAnswer ModelPc::MakeDirectory(const char* path) {
+  dosRequests_.push_back(std::string("39 ") + path);
+  return files_->MakeDirectory(path);
+}
+
+DosAnswer ModelPc::RemoveDirectory(const char* path) {
+  dosRequests_.push_back(std::string("3A ") + path);
+  return files_->RemoveDirectory(path);
+}
+
+DosAnswer ModelPc::ChangeDirectory(const char* path) {
+  dosRequests_.push_back(std::string("3B ") + path);
+  return files_->ChangeDirectory(path);
+}
+
+DosAnswer ModelPc::Open(const char* name, uint8_t access) {
+  dosRequests_.push_back(std::string("3D ") + name);
+  if (refuseOpen) return {false, *refuseOpen};
+  return files_->Open(name, access);
+}
+
+DosAnswer ModelPc::Close(uint16_t handle) {
+  dosRequests_.push_back("3E " + std::to_string(handle));
+  return files_->Close(handle);
+}
+
+DosAnswer ModelPc::Read(uint16_t handle, void* buffer, uint16_t count) {
+  dosRequests_.push_back("3F " + std::to_string(handle) + " " + std::to_string(count));
+  if (failReadAt && count > 0) {
+    auto pos = files_->Position(handle);
+    if (pos && *failReadAt >= *pos && *failReadAt - *pos < count)
+      return {false, dos_error::kAccessDenied};
+  }
+  return files_->Read(handle, buffer, count);
+}
+
+DosAnswer ModelPc::Seek(uint16_t handle, uint32_t position) {
+  dosRequests_.push_back("42 " + std::to_string(handle) + " " + std::to_string(position));
+  return files_->Seek(handle, position);
+}
+
+DosAnswer ModelPc::SetHandleCount(uint16_t count) {
+  dosRequests_.push_back("67 " + std::to_string(count));
+  if (count > settings_.handleLimit) return {false, settings_.handleRefusal};
+  return {true, 0};
+}
+
+uint8_t ModelPc::StationNumber() { return settings_.station; }
+
+uint16_t ModelPc::MouseReset() { return settings_.mouseAnswer; }
+
+uint8_t ModelPc::In(uint16_t port) {
+  if (port == 0x61) return port61_;
+  return 0xFF;
+}
+
+void ModelPc::Out(uint16_t port, uint8_t value) {
+  portWrites_.push_back({port, value});
+  if (port == 0x43) {
+    if ((value & 0xC0) == 0x80) {  // channel 2
+      const uint8_t access = (value >> 4) & 0x03;
+      if (access != 0) {
+        timerAccess_ = access;
+        timerHighNext_ = false;
+      }
+    }
+  } else if (port == 0x42) {
+    if (timerAccess_ == 1) {
+      counter2_ = value;
+    } else if (timerAccess_ == 2) {
+      counter2_ = static_cast<uint16_t>(value << 8);
+    } else if (!timerHighNext_) {
+      timerLow_ = value;
+      timerHighNext_ = true;
+    } else {
+      counter2_ = static_cast<uint16_t>(value << 8 | timerLow_);
+      timerHighNext_ = false;
+    }
+  } else if (port == 0x61) {
+    const bool wasOn = SpeakerOn();
+    port61_ = value;
+    if (!wasOn && SpeakerOn()) tones_.push_back(Tone{counter2_, 0});
+  }
+}
+
+void ModelPc::Spin(uint32_t iterations) {
+  spun_ += iterations;
+  if (SpeakerOn() && !tones_.empty()) tones_.back().iterations += iterations;
+}
+
+// Bit 1 always reads one, bits 3 and 5 zero; bits 12 to 15 as the class has them.
+uint16_t ModelPc::Loadable(uint16_t flags) const {
+  uint16_t f = static_cast<uint16_t>((flags | 0x0002) & ~0x0028);
+  switch (settings_.cpu) {
+    case CpuClass::k8086: f |= 0xF000; break;
+    case CpuClass::kPushesNewSp: break;
+    case CpuClass::k80286: f &= 0x0FFF; break;
+    case CpuClass::k80386: f &= 0x7FFF; break;
+  }
+  return f;
+}
+
+void ModelPc::PopFlags(uint16_t flags) {
+  flagLoads_.push_back(flags);
+  flags_ = Loadable(flags);
+}
+
+uint16_t ModelPc::PushFlags() { return flags_; }
+
+StackPointerTest ModelPc::PushPopStackPointer() {
+  const bool pushesNew = settings_.cpu == CpuClass::k8086 || settings_.cpu == CpuClass::kPushesNewSp;
+  return StackPointerTest{static_cast<uint16_t>(pushesNew ? sp_ - 2 : sp_), sp_};
+}
+
+}  // namespace fn

@@ -1,0 +1,190 @@
+#pragma once
+// The modelled PC: a deterministic machine held in memory, which records
+// what tests want to see (tones and port writes, DOS output and requests).
+// Drive C: is a real host directory.
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/platform.h"
+
+namespace fn {
+
+// How the processor's flag register behaves, as the classes CPU tells apart.
+enum class CpuClass : uint8_t {
+  k8086 = 0,            // bits 12 to 15 of the flags stuck at one
+  kPushesNewSp = 1,     // clears bits 12 to 15, pushes the decremented SP
+  k80286 = 2,           // real mode: bits 12 to 15 stuck at zero
+  k80386 = 3,           // 80386 or later
+};
+
+// One key as the keyboard delivers it. Extended keys have ASCII 0.
+struct Key {
+  uint8_t ascii = 0;
+  uint8_t scan = 0;
+  bool shift = false;
+};
+
+// A tone of the speaker: from the moment port 61h switched it on until it
+// was switched off, with the iterations spent meanwhile.
+struct Tone {
+  uint16_t counter = 0;  // timer channel 2's counter (0 stands for 65536)
+  uint64_t iterations = 0;
+  double Hz() const { return 1193182.0 / (counter == 0 ? 65536.0 : counter); }
+};
+
+struct PortWrite {
+  uint16_t port;
+  uint8_t value;
+};
+
+// Thrown when a routine waits for a key and none is left: a test must never
+// hang on the keyboard.
+class NoMoreKeys : public std::runtime_error {
+ public:
+  NoMoreKeys() : std::runtime_error("a routine waits for a key and no key is left") {}
+};
+
+struct ModelSettings {
+  uint8_t mode = 3;                 // the video mode the machine starts in
+  std::filesystem::path root = ".";  // drive C:
+  uint16_t dosVersion = 0x0005;     // DOS 5.0
+  uint8_t station = 0;
+  uint16_t handleLimit = 255;       // largest count DOS 67h accepts
+  uint16_t handleRefusal = 0x08;    // the error code for a larger count
+  uint16_t mouseAnswer = 0xFFFF;    // FFFFh driver present, 0021h absent
+  CpuClass cpu = CpuClass::k80386;
+  uint8_t port61 = 0x30;            // system control port at power on
+};
+
+class ModelPc : public Platform {
+ public:
+  static constexpr uint32_t kMemorySize = 1u << 20;
+
+  explicit ModelPc(ModelSettings settings = {});
+  virtual ~ModelPc();
+
+  // --- Platform ---
+  uint8_t ReadByte(uint16_t segment, uint16_t offset) override;
+  void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) override;
+  void SetVideoMode(uint8_t mode) override;
+  CursorInfo ReadCursor(uint8_t page) override;
+  void ScrollUp(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                uint8_t right) override;
+  void ScrollDown(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                  uint8_t right) override;
+  uint8_t GetVideoMode() override;
+  uint16_t ReadKey() override;
+  uint8_t ShiftFlags() override;
+  uint8_t DosInputNoEcho() override;
+  void DosDisplayString(const char* text) override;
+  uint16_t DosVersion() override;
+  DosAnswer MakeDirectory(const char* path) override;
+  DosAnswer RemoveDirectory(const char* path) override;
+  DosAnswer ChangeDirectory(const char* path) override;
+  DosAnswer Open(const char* name, uint8_t access) override;
+  DosAnswer Close(uint16_t handle) override;
+  DosAnswer Read(uint16_t handle, void* buffer, uint16_t count) override;
+  DosAnswer Seek(uint16_t handle, uint32_t position) override;
+  DosAnswer SetHandleCount(uint16_t count) override;
+  uint8_t StationNumber() override;
+  uint16_t MouseReset() override;
+  uint8_t In(uint16_t port) override;
+  void Out(uint16_t port, uint8_t value) override;
+  void Spin(uint32_t iterations) override;
+  uint16_t PushFlags() override;
+  void PopFlags(uint16_t flags) override;
+  StackPointerTest PushPopStackPointer() override;
+
+  // --- The machine's state, for tests and tools ---
+  ModelSettings& Settings() { return settings_; }
+  uint8_t* Memory() { return memory_.data(); }  // the whole 1 MiB
+  static uint32_t Linear(uint16_t segment, uint16_t offset) {
+    return ((static_cast<uint32_t>(segment) << 4) + offset) & (kMemorySize - 1);
+  }
+  uint8_t Mode() const;
+  uint8_t Columns() const;
+  // The text page of the current mode: B000:0000 in mode 7, else B800:0000.
+  uint16_t TextSegment() const;
+  uint8_t CharAt(int row, int column) const;
+  uint8_t AttrAt(int row, int column) const;
+  // Writes text on the text page from (row, column) on, clipped at the
+  // row's end, and leaves the cursor after it; as the application's @ SAY.
+  void Say(int row, int column, const std::string& text, uint8_t attribute = 0x07);
+  void SetCursor(uint8_t row, uint8_t column);           // INT 10h 02h, page 0
+  void SetCursorShape(uint8_t start, uint8_t end);       // INT 10h 01h
+
+  // Keyboard.
+  void PushKey(Key key) { keys_.push_back(key); }
+  size_t KeysLeft() const { return keys_.size(); }
+  // Called each time a routine is about to wait for a key.
+  std::function<void()> onKeyWait;
+
+  // Speaker and ports.
+  const std::vector<Tone>& Tones() const { return tones_; }
+  const std::vector<PortWrite>& PortWrites() const { return portWrites_; }
+  uint64_t SpunIterations() const { return spun_; }
+  bool SpeakerOn() const { return (port61_ & 0x03) == 0x03; }
+  uint16_t TimerCounter() const { return counter2_; }
+  uint8_t Port61() const { return port61_; }
+
+  // DOS.
+  DosFiles& Files() { return *files_; }
+  const std::vector<std::string>& DosOutput() const { return dosOutput_; }
+  // Every DOS request made, as "39 path", "3D name", "67 count"...
+  const std::vector<std::string>& DosRequests() const { return dosRequests_; }
+  // Failures a test can ask for: every open refused with this code; a read
+  // whose bytes would include this file offset fails.
+  std::optional<uint16_t> refuseOpen;
+  std::optional<uint32_t> failReadAt;
+
+  // Processor: the flag register as the routine left it, and every value
+  // loaded into it.
+  uint16_t Flags() const { return flags_; }
+  void SetFlags(uint16_t flags) { flags_ = Loadable(flags); }
+  const std::vector<uint16_t>& FlagLoads() const { return flagLoads_; }
+
+ protected:
+  // For a host PC: where the DOS files live and how keys arrive.
+  void ReplaceFiles(std::unique_ptr<DosFiles> files) { files_ = std::move(files); }
+  virtual Key NextKey();  // waits for a key; the model's queue throws when empty
+  void ClearText(uint16_t segment);
+
+ private:
+  void Scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+              uint8_t bottom, uint8_t right);
+  void TakeKey(const Key& key);
+  uint16_t Loadable(uint16_t flags) const;
+  void Teletype(uint8_t c);
+
+  ModelSettings settings_;
+  std::vector<uint8_t> memory_;
+  std::deque<Key> keys_;
+  int pendingScan_ = -1;  // DOS 07h: the scan code of an extended key
+
+  uint8_t port61_;
+  uint16_t counter2_ = 0;
+  uint8_t timerAccess_ = 3;  // low byte then high byte
+  bool timerHighNext_ = false;
+  uint8_t timerLow_ = 0;
+  std::vector<Tone> tones_;
+  std::vector<PortWrite> portWrites_;
+  uint64_t spun_ = 0;
+
+  std::unique_ptr<DosFiles> files_;
+  std::vector<std::string> dosOutput_;
+  std::vector<std::string> dosRequests_;
+
+  uint16_t flags_ = 0x0202;
+  uint16_t sp_ = 0xFFFE;
+  std::vector<uint16_t> flagLoads_;
+};
+
+}  // namespace fn
