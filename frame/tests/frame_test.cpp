@@ -1,1 +1,128 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "frame/frame.h"
+#include "frame/table.h"
+
+namespace fn {
+namespace {
+
+TEST(Frame, ResultIsNilWhenACallStarts) {
+  Frame f;
+  f.Enter({});
+  f.ReturnInt(5);
+  f.Enter({Value::Integer(1)});
+  EXPECT_EQ(f.Result(), Value::Nil());
+  f.ReturnNil();
+  EXPECT_EQ(f.Result(), Value::Nil());
+}
+
+TEST(Frame, ParamStringStopsAtNulAndIsNullForOtherValues) {
+  Frame f;
+  f.Enter({Value::Character(std::string("AB\0CD", 5)), Value::Integer(3), Value::Nil(),
+           Value::Logical(true), Value::Character("")});
+  EXPECT_STREQ(f.ParamString(1), "AB");
+  EXPECT_EQ(f.ParamString(2), nullptr);
+  EXPECT_EQ(f.ParamString(3), nullptr);
+  EXPECT_EQ(f.ParamString(4), nullptr);
+  EXPECT_STREQ(f.ParamString(5), "");
+  EXPECT_EQ(f.ParamString(6), nullptr);  // above the count: NIL
+  EXPECT_EQ(f.ParamString(0), nullptr);
+}
+
+TEST(Frame, ParamIntCutsToSixteenBits) {
+  struct Case {
+    Value v;
+    uint16_t expected;
+  } cases[] = {
+      {Value::Integer(5), 5},
+      {Value::Integer(-1), 0xFFFF},
+      {Value::Integer(65536 + 7), 7},
+      {Value::Integer(257), 257},
+      {Value::Floating(4.9), 4},
+      {Value::Floating(-4.9), 0xFFFC},  // toward zero: -4
+      {Value::Floating(65537.5), 1},
+      {Value::Floating(1e20), static_cast<uint16_t>(std::fmod(1e20, 65536.0))},
+      {Value::Floating(std::numeric_limits<double>::quiet_NaN()), 0},
+      {Value::Floating(std::numeric_limits<double>::infinity()), 0},
+      {Value::Character("12"), 0},
+      {Value::Logical(true), 0},
+      {Value::Nil(), 0},
+  };
+  for (const Case& c : cases) {
+    Frame f;
+    f.Enter({c.v});
+    EXPECT_EQ(f.ParamInt(1), c.expected) << ToLiteral(c.v);
+  }
+  Frame f;
+  f.Enter({});
+  EXPECT_EQ(f.ParamInt(1), 0);
+}
+
+TEST(Frame, ReturnOperations) {
+  Frame f;
+  f.Enter({});
+  f.ReturnInt(0xFFFF);
+  EXPECT_EQ(f.Result(), Value::Integer(-1));
+  f.ReturnInt(0x7FFF);
+  EXPECT_EQ(f.Result(), Value::Integer(32767));
+  f.ReturnLogical(2);
+  EXPECT_EQ(f.Result(), Value::Logical(true));
+  f.ReturnLogical(0);
+  EXPECT_EQ(f.Result(), Value::Logical(false));
+  char area[3] = {'C', 'R', '\0'};
+  f.ReturnString(area);
+  area[0] = 'X';  // copied at once
+  EXPECT_EQ(f.Result(), Value::Character("CR"));
+  f.ReturnString(nullptr);
+  EXPECT_EQ(f.Result(), Value::Character(""));
+}
+
+TEST(Frame, ReferenceArgsPointAtTheValues) {
+  std::vector<Value> params = {Value::Character("AB"), Value::Integer(440), Value::Floating(2.5),
+                               Value::Logical(true), Value::Nil()};
+  for (int i = 0; i < 6; ++i) params.push_back(Value::Integer(i));
+  ReferenceArgs refs;
+  MakeReferenceArgs(params, refs);
+  ASSERT_EQ(refs.count, kMaxRefParams);  // the first eight only
+  EXPECT_EQ(refs.refs[0].type, RefType::Character);
+  EXPECT_STREQ(static_cast<const char*>(refs.refs[0].value), "AB");
+  EXPECT_EQ(refs.refs[1].type, RefType::Numeric);
+  EXPECT_EQ(*static_cast<const double*>(refs.refs[1].value), 440.0);
+  EXPECT_EQ(*static_cast<const double*>(refs.refs[2].value), 2.5);
+  EXPECT_EQ(*static_cast<const uint16_t*>(refs.refs[3].value), 1);
+  EXPECT_EQ(refs.refs[4].type, RefType::Nil);
+  EXPECT_EQ(refs.refs[4].value, nullptr);
+}
+
+TEST(Literal, PrintsAsTheLanguageWritesIt) {
+  EXPECT_EQ(ToLiteral(Value::Character("CR")), "\"CR\"");
+  EXPECT_EQ(ToLiteral(Value::Character(std::string("a\"\\\x01\xC4\0", 6))),
+            "\"a\\x22\\x5C\\x01\\xC4\\x00\"");
+  EXPECT_EQ(ToLiteral(Value::Integer(-1)), "-1");
+  EXPECT_EQ(ToLiteral(Value::Floating(4.5)), "4.5");
+  EXPECT_EQ(ToLiteral(Value::Floating(3)), "3.0");
+  EXPECT_EQ(ToLiteral(Value::Logical(true)), ".T.");
+  EXPECT_EQ(ToLiteral(Value::Logical(false)), ".F.");
+  EXPECT_EQ(ToLiteral(Value::Nil()), "NIL");
+}
+
+void Nothing(ProgramRun&, RunTime&) {}
+
+TEST(RoutineTable, FindsNamesWithoutRegardToCase) {
+  static const Routine a[] = {{"FNDOC", Form::Plain, Nothing, nullptr}};
+  static const Routine b[] = {{"SOUND", Form::Reference, nullptr, nullptr}};
+  RoutineTable t({{a, 1}, {b, 1}, {}});
+  EXPECT_EQ(t.Find("fndoc"), &a[0]);
+  EXPECT_EQ(t.Find("FnDoc"), &a[0]);
+  EXPECT_EQ(t.Find("Sound")->form, Form::Reference);
+  EXPECT_EQ(t.Find("FNDOCX"), nullptr);
+  EXPECT_EQ(t.Find("FNDO"), nullptr);
+  EXPECT_EQ(t.Find(""), nullptr);
+  EXPECT_EQ(t.All().size(), 2u);
+}
+
+}  // namespace
+}  // namespace fn

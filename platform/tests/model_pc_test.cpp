@@ -1,1 +1,208 @@
 #include <gtest/gtest.h>
+
+#include "platform/model_pc.h"
+
+namespace fn {
+namespace {
+
+TEST(ModelMemory, ColourPageIsAlsoMonoSegmentAt8000) {
+  ModelPc pc;
+  pc.WriteByte(0xB800, 0x0000, 0x41);
+  EXPECT_EQ(pc.ReadByte(0xB000, 0x8000), 0x41);
+  pc.WriteByte(0xB000, 0x8002, 0x42);
+  EXPECT_EQ(pc.ReadByte(0xB800, 0x0002), 0x42);
+  // Real-mode addressing wraps at 1 MiB.
+  pc.WriteByte(0xFFFF, 0x0010, 0x99);
+  EXPECT_EQ(pc.ReadByte(0x0000, 0x0000), 0x99);
+}
+
+TEST(ModelVideo, ModeSetClearsHomesAndKeepsTheBiosDataCurrent) {
+  struct Case {
+    uint8_t mode;
+    uint8_t columns;
+    uint16_t segment;
+    uint8_t cursorStart, cursorEnd;
+  } cases[] = {{0, 40, 0xB800, 6, 7},  {1, 40, 0xB800, 6, 7}, {2, 80, 0xB800, 6, 7},
+               {3, 80, 0xB800, 6, 7},  {7, 80, 0xB000, 0x0B, 0x0C}};
+  for (const Case& c : cases) {
+    ModelPc pc;
+    pc.Say(3, 4, "X");
+    pc.WriteByte(c.segment, 10, 'Q');
+    pc.SetCursor(5, 6);
+    pc.SetVideoMode(c.mode);
+    EXPECT_EQ(pc.GetVideoMode(), c.mode);
+    EXPECT_EQ(pc.ReadByte(kBiosDataSegment, kBiosVideoMode), c.mode);
+    EXPECT_EQ(pc.ReadByte(kBiosDataSegment, kBiosColumns), c.columns);
+    EXPECT_EQ(pc.ReadByte(c.segment, 10), 0x20);
+    EXPECT_EQ(pc.ReadByte(c.segment, 11), 0x07);
+    CursorInfo cur = pc.ReadCursor(0);
+    EXPECT_EQ(cur.row, 0);
+    EXPECT_EQ(cur.column, 0);
+    EXPECT_EQ(cur.start, c.cursorStart);
+    EXPECT_EQ(cur.end, c.cursorEnd);
+  }
+  ModelPc pc;
+  pc.WriteByte(0xB800, 100, 0x55);
+  pc.SetVideoMode(4);
+  EXPECT_EQ(pc.ReadByte(0xB800, 100), 0);  // graphics memory cleared to the background
+  EXPECT_EQ(pc.Columns(), 40);
+  pc.SetVideoMode(0x55);  // no such mode: nothing changes
+  EXPECT_EQ(pc.Mode(), 4);
+}
+
+// Fills every cell with its row letter and column digit, attribute 0x1F.
+void Pattern(ModelPc& pc) {
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c)
+      pc.Say(r, c, std::string(1, static_cast<char>(c < 2 || c > 77 ? '#' : 'A' + r)), 0x1F);
+}
+
+TEST(ModelVideo, ScrollUpAndDownAsTheBiosDoes) {
+  ModelPc pc;
+  Pattern(pc);
+  pc.SetCursor(2, 3);
+  pc.ScrollUp(1, 0x07, 5, 2, 20, 78);
+  EXPECT_EQ(pc.CharAt(5, 2), 'A' + 6);
+  EXPECT_EQ(pc.CharAt(19, 40), 'A' + 20);
+  EXPECT_EQ(pc.CharAt(20, 2), ' ');
+  EXPECT_EQ(pc.AttrAt(20, 78), 0x07);
+  EXPECT_EQ(pc.CharAt(20, 79), '#');  // outside the window
+  EXPECT_EQ(pc.CharAt(4, 10), 'A' + 4);
+  EXPECT_EQ(pc.CharAt(21, 10), 'A' + 21);
+  EXPECT_EQ(pc.ReadCursor(0).row, 2);  // the cursor does not move
+
+  Pattern(pc);
+  pc.ScrollDown(2, 0x07, 5, 2, 20, 78);
+  EXPECT_EQ(pc.CharAt(5, 10), ' ');
+  EXPECT_EQ(pc.CharAt(6, 10), ' ');
+  EXPECT_EQ(pc.CharAt(7, 10), 'A' + 5);
+  EXPECT_EQ(pc.CharAt(20, 10), 'A' + 18);
+  EXPECT_EQ(pc.CharAt(21, 10), 'A' + 21);
+}
+
+TEST(ModelVideo, ScrollBlanksOnZeroOrTooLargeCountsAndClipsCorners) {
+  for (uint8_t count : {0, 16, 17, 200}) {
+    ModelPc pc;
+    Pattern(pc);
+    pc.ScrollUp(count, 0x07, 5, 2, 20, 78);
+    for (int r = 5; r <= 20; ++r) EXPECT_EQ(pc.CharAt(r, 40), ' ') << int(count);
+    EXPECT_EQ(pc.CharAt(4, 40), 'A' + 4);
+    EXPECT_EQ(pc.CharAt(21, 40), 'A' + 21);
+  }
+  ModelPc pc;
+  Pattern(pc);
+  pc.ScrollUp(1, 0x07, 23, 2, 200, 250);  // clipped to rows 23-24, columns 2-79
+  EXPECT_EQ(pc.CharAt(23, 79), '#');
+  EXPECT_EQ(pc.CharAt(24, 79), ' ');
+  EXPECT_EQ(pc.CharAt(22, 40), 'A' + 22);
+  Pattern(pc);
+  pc.ScrollUp(1, 0x07, 10, 2, 5, 78);  // inverted: nothing
+  EXPECT_EQ(pc.CharAt(10, 40), 'A' + 10);
+  EXPECT_EQ(pc.Memory()[ModelPc::Linear(0xB800, 4000)], 0x20);  // beyond the page untouched
+}
+
+TEST(ModelKeyboard, ExtendedKeysAndShiftThroughDosAndBios) {
+  ModelPc pc;
+  pc.PushKey({0, 0x49, true});   // Shift+PgUp
+  pc.PushKey({0x03, 0x2E, false});  // Ctrl+C
+  pc.PushKey({'q', 0x10, false});
+  int waits = 0;
+  pc.onKeyWait = [&] { ++waits; };
+  EXPECT_EQ(pc.DosInputNoEcho(), 0);
+  EXPECT_EQ(pc.ShiftFlags() & 0x03, 0x02);
+  EXPECT_EQ(pc.DosInputNoEcho(), 0x49);
+  EXPECT_EQ(pc.DosInputNoEcho(), 0x03);
+  EXPECT_EQ(pc.ShiftFlags() & 0x03, 0);
+  EXPECT_EQ(pc.ReadKey(), 0x1071);
+  EXPECT_EQ(waits, 3);  // the scan code of an extended key is no new wait
+  EXPECT_THROW(pc.ReadKey(), NoMoreKeys);
+  EXPECT_THROW(pc.DosInputNoEcho(), NoMoreKeys);
+}
+
+TEST(ModelDos, StringOutputIsWrittenAtTheCursorAndRecorded) {
+  ModelPc pc;
+  pc.SetCursor(2, 5);
+  pc.DosDisplayString("HELLO$IGNORED");
+  EXPECT_EQ(pc.DosOutput().back(), "HELLO");
+  EXPECT_EQ(pc.CharAt(2, 5), 'H');
+  EXPECT_EQ(pc.CharAt(2, 9), 'O');
+  EXPECT_EQ(pc.ReadCursor(0).column, 10);
+  pc.DosDisplayString("NO DOLLAR");  // stops at the NUL
+  EXPECT_EQ(pc.DosOutput().back(), "NO DOLLAR");
+}
+
+TEST(ModelDos, SettingsAnswer) {
+  ModelSettings s;
+  s.dosVersion = 0x1E03;
+  s.station = 7;
+  s.handleLimit = 40;
+  s.mouseAnswer = 0x0021;
+  ModelPc pc(s);
+  EXPECT_EQ(pc.DosVersion(), 0x1E03);
+  EXPECT_EQ(pc.StationNumber(), 7);
+  EXPECT_TRUE(pc.SetHandleCount(40).ok);
+  DosAnswer refused = pc.SetHandleCount(41);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.value, dos_error::kInsufficientMemory);
+  EXPECT_EQ(pc.MouseReset(), 0x0021);
+  EXPECT_EQ(pc.DosRequests().back(), "67 41");
+}
+
+TEST(ModelPorts, TimerAndSpeakerMakeATimeline) {
+  ModelPc pc;
+  pc.Out(0x43, 0xB6);
+  pc.Out(0x42, 0x00);
+  pc.Out(0x42, 0x01);
+  pc.Spin(100);  // speaker off: no tone
+  const uint8_t before = pc.In(0x61);
+  pc.Out(0x61, before | 0x03);
+  pc.Spin(0x7000);
+  pc.Out(0x61, pc.In(0x61) & ~0x03);
+  EXPECT_EQ(pc.Port61(), before);
+  // Without a new control word the next two bytes load low then high again.
+  pc.Out(0x42, 0xE7);
+  pc.Out(0x42, 0x03);
+  pc.Out(0x61, pc.In(0x61) | 0x03);
+  pc.Spin(260);
+  pc.Spin(260);
+  pc.Out(0x61, pc.In(0x61) & ~0x03);
+  ASSERT_EQ(pc.Tones().size(), 2u);
+  EXPECT_EQ(pc.Tones()[0].counter, 256);
+  EXPECT_EQ(pc.Tones()[0].iterations, 0x7000u);
+  EXPECT_NEAR(pc.Tones()[0].Hz(), 4660.87, 0.01);
+  EXPECT_EQ(pc.Tones()[1].counter, 999);
+  EXPECT_EQ(pc.Tones()[1].iterations, 520u);
+  EXPECT_EQ(pc.SpunIterations(), 100u + 0x7000 + 520);
+  EXPECT_EQ(pc.PortWrites().size(), 9u);
+  EXPECT_EQ(pc.PortWrites()[0].port, 0x43);
+  EXPECT_EQ(pc.PortWrites()[0].value, 0xB6);
+}
+
+TEST(ModelProcessor, FlagBehaviourOfEachClass) {
+  struct Case {
+    CpuClass cpu;
+    uint16_t clearedReads;  // after loading 0
+    uint16_t setReads;      // after loading 0xF000
+    bool pushesNewSp;
+  } cases[] = {
+      {CpuClass::k8086, 0xF002, 0xF002, true},
+      {CpuClass::kPushesNewSp, 0x0002, 0xF002, true},
+      {CpuClass::k80286, 0x0002, 0x0002, false},
+      {CpuClass::k80386, 0x0002, 0x7002, false},
+  };
+  for (const Case& c : cases) {
+    ModelSettings s;
+    s.cpu = c.cpu;
+    ModelPc pc(s);
+    pc.PopFlags(0);
+    EXPECT_EQ(pc.PushFlags(), c.clearedReads);
+    pc.PopFlags(0xF000);
+    EXPECT_EQ(pc.PushFlags(), c.setReads);
+    StackPointerTest sp = pc.PushPopStackPointer();
+    EXPECT_EQ(sp.pushed != sp.after, c.pushesNewSp);
+    EXPECT_EQ(pc.FlagLoads().size(), 2u);
+  }
+}
+
+}  // namespace
+}  // namespace fn
