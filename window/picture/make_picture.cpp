@@ -211,7 +211,8 @@ bool IsLand(Vec p) {
 // The globe
 
 // Screen normal to globe coordinates: tilt the pole by 22.6 degrees (5-12-13)
-// to the left, towards the light, and lean it 28 degrees (8-15-17) towards the viewer.
+// to the left, towards the light, and lean it 28 degrees (8-15-17) towards
+// the viewer.
 Vec ToGlobe(Vec n) {
   constexpr double kTiltCos = 12.0 / 13.0, kTiltSin = 5.0 / 13.0;
   constexpr double kLeanCos = 15.0 / 17.0, kLeanSin = 8.0 / 17.0;
@@ -237,12 +238,14 @@ constexpr Vec kMeridianNormals[] = {{1, 0, 0}, {kRoot3Half, 0, kHalf}, {kHalf, 0
 constexpr double kParallels[] = {-kRoot3Half, -kHalf, 0.0, kHalf, kRoot3Half};
 
 constexpr double kMeridianEnd = 0.97;  // meridians stop short of the poles
+constexpr double kIceCap = 0.965;      // ice from about 75 degrees of latitude
 
 bool Crosses(double a, double b) { return (a < 0.0) != (b < 0.0); }
 
 bool OnGrid(Vec p, Vec right, Vec down) {
-  for (Vec m : kMeridianNormals)
-    if (std::fabs(p.y) < kMeridianEnd && (Crosses(Dot(p, m), Dot(right, m)) || Crosses(Dot(p, m), Dot(down, m)))) return true;
+  if (std::fabs(p.y) < kMeridianEnd)
+    for (Vec m : kMeridianNormals)
+      if (Crosses(Dot(p, m), Dot(right, m)) || Crosses(Dot(p, m), Dot(down, m))) return true;
   for (double level : kParallels)
     if (Crosses(p.y - level, right.y - level) || Crosses(p.y - level, down.y - level)) return true;
   return false;
@@ -280,7 +283,7 @@ void DrawGlobe(Canvas& canvas) {
       const double shine = reflect > 0.0 ? Power24(reflect) : 0.0;
 
       uint8_t colour;
-      if (std::fabs(p.y) > 0.965) {
+      if (std::fabs(p.y) > kIceCap) {
         colour = Dither(0.2 + 0.9 * lit, x, y) ? kWhite : kBlack;  // ice caps
       } else if (IsLand(p)) {
         colour = Dither(0.1 + 1.25 * lit, x, y) ? kMagenta : kBlack;
