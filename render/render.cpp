@@ -1,0 +1,126 @@
+#include "render/render.h"
+
+#include <array>
+
+#include "render/font.h"
+
+namespace fn {
+namespace {
+
+constexpr int kWidth = 640, kHeight = 400;
+constexpr int kRows = 25, kCellHeight = 16;
+constexpr uint32_t kColourText = 0xB8000, kMonoText = 0xB0000, kGraphics = 0xB8000;
+constexpr uint32_t kOddBank = 0x2000;  // odd scan lines of the CGA graphics modes
+
+// The sixteen text colours, 0xRRGGBB.
+constexpr std::array<uint32_t, 16> kTextColours = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+constexpr std::array<uint32_t, 4> kMode4Colours = {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
+constexpr std::array<uint32_t, 4> kMode5Colours = {0x000000, 0x55FFFF, 0xFF5555, 0xFFFFFF};
+constexpr uint32_t kMonoNormal = 0xAAAAAA, kMonoBright = 0xFFFFFF, kBlack = 0x000000;
+constexpr int kUnderlineRow = 14;
+
+void Fill(Image& image, int x, int y, int w, int h, uint32_t colour) {
+  for (int yy = y; yy < y + h; ++yy) {
+    uint8_t* p = &image.rgb[(static_cast<size_t>(yy) * image.width + x) * 3];
+    for (int xx = 0; xx < w; ++xx, p += 3) {
+      p[0] = colour >> 16 & 0xFF;
+      p[1] = colour >> 8 & 0xFF;
+      p[2] = colour & 0xFF;
+    }
+  }
+}
+
+// One glyph cell: `scale` screen pixels a font pixel sideways.
+void DrawCell(Image& image, int x, int y, int scale, uint8_t code, uint32_t fore, uint32_t back, bool underline) {
+  const uint8_t* glyph = render_detail::kFont8x16[code];
+  for (int row = 0; row < kCellHeight; ++row) {
+    const uint8_t bits = (underline && row == kUnderlineRow) ? 0xFF : glyph[row];
+    for (int col = 0; col < 8; ++col) Fill(image, x + col * scale, y + row, scale, 1, (bits & 0x80 >> col) ? fore : back);
+  }
+}
+
+struct CellColours {
+  uint32_t fore, back;
+  bool glyph, underline;
+};
+
+CellColours ColourCell(uint8_t attribute) {
+  return {kTextColours[attribute & 0x0F], kTextColours[attribute >> 4], true, false};
+}
+
+CellColours MonoCell(uint8_t attribute) {
+  switch (attribute) {
+    case 0x00: case 0x08: case 0x80: case 0x88:
+      return {kBlack, kBlack, false, false};
+  }
+  const bool bright_fore = attribute & 0x08, bright_back = attribute & 0x80;
+  if ((attribute & 0x77) == 0x70) return {kBlack, bright_back ? kMonoBright : kMonoNormal, true, false};
+  return {bright_fore ? kMonoBright : kMonoNormal, kBlack, true, (attribute & 0x07) == 0x01};
+}
+
+void RenderText(Image& image, const uint8_t* page, int columns, bool mono) {
+  const int cell_width = kWidth / columns;
+  for (int row = 0; row < kRows; ++row) {
+    for (int col = 0; col < columns; ++col) {
+      const uint8_t* cell = page + (row * columns + col) * 2;
+      const CellColours c = mono ? MonoCell(cell[1]) : ColourCell(cell[1]);
+      DrawCell(image, col * cell_width, row * kCellHeight, cell_width / 8, c.glyph ? cell[0] : 0x20, c.fore, c.back, c.underline);
+    }
+  }
+}
+
+// The scan line `y` of the CGA graphics modes: even lines in the first bank,
+// odd ones in the second.
+const uint8_t* ScanLine(const uint8_t* memory, int y) {
+  return memory + kGraphics + (y & 1) * kOddBank + (y / 2) * 80;
+}
+
+void RenderFourColour(Image& image, const uint8_t* memory, const std::array<uint32_t, 4>& colours) {
+  for (int y = 0; y < 200; ++y) {
+    const uint8_t* line = ScanLine(memory, y);
+    for (int x = 0; x < 320; ++x) {
+      const int value = line[x / 4] >> (6 - 2 * (x % 4)) & 0x03;
+      Fill(image, 2 * x, 2 * y, 2, 2, colours[value]);
+    }
+  }
+}
+
+void RenderTwoColour(Image& image, const uint8_t* memory) {
+  for (int y = 0; y < 200; ++y) {
+    const uint8_t* line = ScanLine(memory, y);
+    for (int x = 0; x < 640; ++x) Fill(image, x, 2 * y, 1, 2, (line[x / 8] & 0x80 >> (x % 8)) ? kTextColours[15] : kBlack);
+  }
+}
+
+}  // namespace
+
+Image RenderScreen(const uint8_t* memory, uint8_t mode, uint8_t columns) {
+  Image image{kWidth, kHeight, std::vector<uint8_t>(static_cast<size_t>(kWidth) * kHeight * 3, 0)};
+  const int native_columns = mode <= 1 ? 40 : 80;
+  const int text_columns = (columns == 40 || columns == 80) ? columns : native_columns;
+  switch (mode) {
+    case 0: case 1: case 2: case 3:
+      RenderText(image, memory + kColourText, text_columns, false);
+      break;
+    case 7:
+      RenderText(image, memory + kMonoText, text_columns, true);
+      break;
+    case 4:
+      RenderFourColour(image, memory, kMode4Colours);
+      break;
+    case 5:
+      RenderFourColour(image, memory, kMode5Colours);
+      break;
+    case 6:
+      RenderTwoColour(image, memory);
+      break;
+    default:
+      break;  // unknown mode: black
+  }
+  return image;
+}
+
+}  // namespace fn
