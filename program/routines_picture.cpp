@@ -1,8 +1,14 @@
 #include "program/program_run.h"
+#include "window/picture/graphics.h"
 
 namespace fn {
 
-// None of this subsystem's routines is built yet.
-RoutineList PictureRoutines() { return {}; }
+namespace {
+constexpr Routine kRoutines[] = {
+    {"GRAPHICS", Form::Plain, [](ProgramRun& r, RunTime&) { GRAPHICS(r.pc); }, nullptr},
+};
+}  // namespace
+
+RoutineList PictureRoutines() { return {kRoutines, std::size(kRoutines)}; }
 
 }  // namespace fn
