@@ -12,6 +12,7 @@
 #include "platform/model_pc.h"
 #include "program/program_run.h"
 #include "tools/fnrun/keys.h"
+#include "tools/fnrun/screen_pictures.h"
 #include "tools/fnrun/statements.h"
 
 namespace fn::fnrun {
@@ -21,7 +22,7 @@ namespace {
 struct Options {
   ModelSettings settings;
   std::vector<Key> keys;
-  std::string dump, attrs, tones;
+  std::string dump, attrs, tones, png, shots;
   std::vector<std::string> statements;
   bool help = false;
 };
@@ -83,6 +84,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
       {"--dump", [&](const std::string& v) { o.dump = v; }},
       {"--attrs", [&](const std::string& v) { o.attrs = v; }},
       {"--tones", [&](const std::string& v) { o.tones = v; }},
+      {"--png", [&](const std::string& v) { o.png = v; }},
+      {"--shots", [&](const std::string& v) { o.shots = v; }},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -188,6 +191,8 @@ std::string Usage() {
          "  --dump FILE|-           after the statements: the text page, a row a line\n"
          "  --attrs FILE|-          after the statements: the attribute bytes in hex\n"
          "  --tones FILE|-          after the statements: the tones sounded\n"
+         "  --png FILE              after the statements: a picture of the display\n"
+         "  --shots DIR             a numbered picture each time a routine waits for a key\n"
          "  --help                  this text\n"
          "\n"
          "Key names:\n" +
@@ -225,6 +230,11 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
   ModelPc pc(o.settings);
   for (const Key& k : o.keys) pc.PushKey(k);
+  std::optional<ShotTaker> shots;
+  if (!o.shots.empty()) {
+    shots.emplace(pc, o.shots);
+    pc.onKeyWait = [&] { shots->Take(); };
+  }
   ProgramRun run(pc);
   try {
     for (const Statement& s : statements) {
@@ -243,6 +253,15 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   bool ok = WriteOutput(o.dump, DumpText(pc), out, err);
   ok = WriteOutput(o.attrs, DumpAttrs(pc), out, err) && ok;
   ok = WriteOutput(o.tones, DumpTones(pc), out, err) && ok;
+  std::string e;
+  if (!o.png.empty() && !WriteScreenPng(pc, o.png, &e)) {
+    err << "fnrun: " << e << '\n';
+    ok = false;
+  }
+  if (shots && !shots->Error().empty()) {
+    err << "fnrun: " << shots->Error() << '\n';
+    ok = false;
+  }
   return ok ? kOk : kFailed;
 }
 
