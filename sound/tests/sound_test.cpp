@@ -18,7 +18,7 @@ struct Sounded {
   Value result;
 };
 
-Sounded Sound(std::vector<Value> args, uint8_t port61 = 0x30) {
+Sounded RunSound(std::vector<Value> args, uint8_t port61 = 0x30) {
   ModelSettings s;
   s.port61 = port61;
   ModelPc pc(s);
@@ -55,7 +55,7 @@ TEST(SoundTone, CounterPortBytesAndSteps) {
       {440, 6553, 4400},
   };
   for (const Case& c : cases) {
-    const Sounded s = Sound({Value::Integer(c.pitch), Value::Integer(c.duration)});
+    const Sounded s = RunSound({Value::Integer(c.pitch), Value::Integer(c.duration)});
     EXPECT_EQ(s.result, Value::Nil());
     const std::vector<PortWrite> expected = {
         {0x42, static_cast<uint8_t>(c.counter & 0xFF)},
@@ -70,13 +70,13 @@ TEST(SoundTone, CounterPortBytesAndSteps) {
     EXPECT_EQ(s.tones[0].iterations, iterations);
     EXPECT_EQ(s.spun, iterations);  // none spent outside the tone
   }
-  EXPECT_EQ(Text(Sound({Value::Integer(100), Value::Integer(1)}).writes),
+  EXPECT_EQ(Text(RunSound({Value::Integer(100), Value::Integer(1)}).writes),
             (std::vector<std::string>{"42 E7", "42 03", "61 33", "61 30"}));
 }
 
 TEST(SoundTone, KeepsTheOtherBitsOfPort61) {
   for (uint8_t before : {uint8_t{0x30}, uint8_t{0xFC}, uint8_t{0x00}, uint8_t{0x4D}}) {
-    const Sounded s = Sound({Value::Integer(440), Value::Integer(1)}, before);
+    const Sounded s = RunSound({Value::Integer(440), Value::Integer(1)}, before);
     ASSERT_EQ(s.writes.size(), 4u);
     EXPECT_EQ(s.writes[2].value, before | 0x03);
     EXPECT_EQ(s.writes[3].value, before & 0xFC);
@@ -94,12 +94,12 @@ TEST(SoundTone, PitchOutOfRangeSoundsNothingAndTouchesNoPort) {
       Bytes("\x01"),          Value::Character(std::string("\x89\x18", 2)),  // 6281
   };
   for (const Value& p : pitches) {
-    const Sounded s = Sound({p, Value::Integer(5)});
+    const Sounded s = RunSound({p, Value::Integer(5)});
     EXPECT_TRUE(s.writes.empty()) << ToLiteral(p);
     EXPECT_EQ(s.spun, 0u) << ToLiteral(p);
     EXPECT_EQ(s.result, Value::Nil());
   }
-  EXPECT_TRUE(Sound({}).writes.empty());
+  EXPECT_TRUE(RunSound({}).writes.empty());
 }
 
 TEST(SoundTone, DurationOutOfRangeIsClamped) {
@@ -118,12 +118,12 @@ TEST(SoundTone, DurationOutOfRangeIsClamped) {
       {Value::Floating(std::numeric_limits<double>::infinity()), 65530},
   };
   for (const Case& c : cases) {
-    const Sounded s = Sound({Value::Integer(440), c.duration});
+    const Sounded s = RunSound({Value::Integer(440), c.duration});
     ASSERT_EQ(s.tones.size(), 1u) << ToLiteral(c.duration);
     EXPECT_EQ(s.tones[0].iterations, c.steps * 260) << ToLiteral(c.duration);
   }
   // D missing altogether reads as 0 too.
-  const Sounded s = Sound({Value::Integer(440)});
+  const Sounded s = RunSound({Value::Integer(440)});
   ASSERT_EQ(s.tones.size(), 1u);
   EXPECT_EQ(s.tones[0].iterations, 10u * 260u);
 }
@@ -149,11 +149,29 @@ TEST(SoundTone, NumericAndCharacterParameters) {
       {Value::Integer(1000), Bytes("\x99\x19"), 10020, 65530},  // 1999h = 6553
   };
   for (const Case& c : cases) {
-    const Sounded s = Sound({c.pitch, c.duration});
+    const Sounded s = RunSound({c.pitch, c.duration});
     ASSERT_EQ(s.tones.size(), 1u) << ToLiteral(c.pitch) << " " << ToLiteral(c.duration);
     EXPECT_EQ(s.tones[0].counter, c.counter) << ToLiteral(c.pitch);
     EXPECT_EQ(s.tones[0].iterations, c.steps * 260) << ToLiteral(c.duration);
   }
+}
+
+// Texts that end at their first byte: the reading stops there (under the
+// address sanitizer a read beyond these one-byte arrays would fail).
+TEST(SoundTone, EmptyTextIsNotReadPastItsEnd) {
+  ModelPc pc;
+  Sound sound(pc);
+  const char empty[1] = {'\0'};
+  const char pitch[3] = {'\xB8', '\x01', '\0'};
+  const RefParam silent[2] = {{RefType::Character, empty}, {RefType::Character, empty}};
+  sound.SOUND(silent, 2);
+  EXPECT_TRUE(pc.PortWrites().empty());
+
+  const RefParam shortest[2] = {{RefType::Character, pitch}, {RefType::Character, empty}};
+  sound.SOUND(shortest, 2);
+  ASSERT_EQ(pc.Tones().size(), 1u);
+  EXPECT_EQ(pc.Tones()[0].counter, 4400);
+  EXPECT_EQ(pc.Tones()[0].iterations, 10u * 260u);
 }
 
 // The pitch range is exactly where both divisions fit 16 bits: the
