@@ -2,7 +2,14 @@
 
 namespace fn {
 
-// None of this subsystem's routines is built yet.
-RoutineList SoundRoutines() { return {}; }
+namespace {
+constexpr Routine kRoutines[] = {
+    {"SOUND", Form::Reference, nullptr,
+     [](ProgramRun& r, const RefParam* params, int count) { r.sound.SOUND(params, count); }},
+    {"FNMRESET", Form::Plain, [](ProgramRun& r, RunTime& rt) { r.sound.FNMRESET(rt); }, nullptr},
+};
+}  // namespace
+
+RoutineList SoundRoutines() { return {kRoutines, std::size(kRoutines)}; }
 
 }  // namespace fn
