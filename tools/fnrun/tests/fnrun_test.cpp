@@ -149,9 +149,6 @@ TEST(Fnrun, KeyNames) {
 }
 
 TEST(Fnrun, DosVersionOption) {
-  // Until DOSVER is built the option still has to parse; the value is checked
-  // through the routine where it exists.
-  if (ProgramRun::Table().Find("DOSVER") == nullptr) GTEST_SKIP() << "DOSVER not built";
   EXPECT_EQ(RunFnrun({"--dos-version", "3.30", "DOSVER()"}).out, "7683\n");
   EXPECT_EQ(RunFnrun({"--dos-version=6.22", "DOSVER()"}).out, "5638\n");
   EXPECT_EQ(RunFnrun({"--dos-version", "5", "DOSVER()"}).out, "5\n");
