@@ -5,6 +5,7 @@ namespace fn {
 namespace {
 constexpr Routine kRoutines[] = {
     {"FNWINDOW", Form::Plain, [](ProgramRun& r, RunTime& rt) { r.windows.FNWINDOW(rt); }, nullptr},
+    {"FNSCROLL", Form::Plain, [](ProgramRun& r, RunTime& rt) { r.windows.FNSCROLL(rt); }, nullptr},
 };
 }  // namespace
 

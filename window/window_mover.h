@@ -1,6 +1,6 @@
 #pragma once
 // Moving a window on the text screen one cell at a time over a snapshot of
-// the background (FNWINDOW).
+// the background (FNWINDOW), and scrolling a band of rows (FNSCROLL).
 //
 // FNWINDOW(top, left, bottom, right, action):
 //   "S"  copies the whole 80 x 25 page into the snapshot;
@@ -12,9 +12,13 @@
 // (left >= 1 for "L", right <= 78 for "R", top >= 1 for "U", bottom <= 23
 // for "D"); any other call leaves the screen and the snapshot untouched.
 //
+// FNSCROLL(direction, top, bottom, count): "U" or "D" scrolls rows top to
+// bottom, columns 2 to 78, by count lines through the BIOS, blanking with
+// attribute 07h; a count of 0 blanks the band.
+//
 // Coordinates and counts are used as their low eight bits; a letter is the
 // first character of a text parameter, compared exactly, and a missing or
-// non-text letter does nothing. The routine answers NIL.
+// non-text letter does nothing. Both routines answer NIL.
 #include <cstddef>
 #include <cstdint>
 
@@ -35,6 +39,7 @@ class WindowMover {
   explicit WindowMover(Platform& pc);
 
   void FNWINDOW(RunTime& rt);
+  void FNSCROLL(RunTime& rt);
 
   // The snapshot as it stands, cell (row, column) at row * 160 + column * 2.
   const uint8_t* Snapshot() const { return snapshot_; }
