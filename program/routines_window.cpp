@@ -2,7 +2,13 @@
 
 namespace fn {
 
-// None of this subsystem's routines is built yet.
-RoutineList WindowRoutines() { return {}; }
+namespace {
+constexpr Routine kRoutines[] = {
+    {"FNWINDOW", Form::Plain, [](ProgramRun& r, RunTime& rt) { r.windows.FNWINDOW(rt); }, nullptr},
+    {"FNSCROLL", Form::Plain, [](ProgramRun& r, RunTime& rt) { r.windows.FNSCROLL(rt); }, nullptr},
+};
+}  // namespace
+
+RoutineList WindowRoutines() { return {kRoutines, std::size(kRoutines)}; }
 
 }  // namespace fn

@@ -1,0 +1,72 @@
+#include "screenread/screen_fields.h"
+
+namespace fn {
+
+namespace {
+
+constexpr uint8_t kMonoMode = 7;
+constexpr uint8_t kColon = ':';
+constexpr uint8_t kFirstStopCode = 0x7F;  // line-drawing and frame characters lie above
+
+bool IsNumericField(uint8_t c) {
+  return (c >= '0' && c <= '9') || c == '.' || c == ' ' || c == ',' || c == '-' || c == '+';
+}
+
+bool IsDefGetStop(uint8_t c) { return c == kColon || c >= kFirstStopCode; }
+
+}  // namespace
+
+uint16_t ScreenFields::PageSegment() {
+  return pc_.GetVideoMode() == kMonoMode ? kMonoSegment : kColourSegment;
+}
+
+int ScreenFields::CellOf(uint16_t row, uint16_t column) {
+  return (row & 0xFF) * kColumns + (column & 0xFF);
+}
+
+uint8_t ScreenFields::CharOf(uint16_t segment, int cell) {
+  if (!InPage(cell)) return 0;
+  return pc_.ReadByte(segment, static_cast<uint16_t>(cell * 2));
+}
+
+void ScreenFields::FNIL(RunTime& rt) {
+  const uint16_t row = rt.ParamInt(1);
+  const uint16_t column = rt.ParamInt(2);
+  const uint16_t page = PageSegment();
+  uint16_t count = 0;
+  // The scan ends at the first cell that is no numeric-field character, or
+  // at the page's first cell: nothing before the page is read.
+  for (int cell = CellOf(row, column) - 1; InPage(cell) && IsNumericField(CharOf(page, cell));
+       --cell)
+    ++count;
+  rt.ReturnInt(count);
+}
+
+void ScreenFields::FNDEFGET(RunTime& rt) {
+  const uint16_t row = rt.ParamInt(1);
+  const uint16_t column = rt.ParamInt(2);
+  for (int i = 0; i < kDefGetWidth; ++i) defget_[i] = ' ';
+  defget_[kDefGetWidth] = '\0';
+  const uint16_t page = PageSegment();
+  int cell = CellOf(row, column) - 1;
+  for (int place = kDefGetWidth - 1; place >= 0 && InPage(cell); --place, --cell) {
+    const uint8_t c = CharOf(page, cell);
+    if (IsDefGetStop(c)) break;
+    defget_[place] = static_cast<char>(c);
+  }
+  rt.ReturnString(defget_);
+}
+
+void ScreenFields::FNCURCHR(RunTime& rt) {
+  const uint16_t row = rt.ParamInt(1);
+  const uint16_t column = rt.ParamInt(2);
+  curchr_[0] = static_cast<char>(CharOf(PageSegment(), CellOf(row, column)));
+  curchr_[1] = '\0';
+  rt.ReturnString(curchr_);
+}
+
+void ScreenFields::FNCSCAN1(RunTime& rt) { rt.ReturnInt(pc_.ReadCursor(0).start); }
+
+void ScreenFields::FNCSCAN2(RunTime& rt) { rt.ReturnInt(pc_.ReadCursor(0).end); }
+
+}  // namespace fn
