@@ -223,6 +223,33 @@ TEST_F(FileSide, PageStartReadsTheTopOfPageBack) {
   for (size_t i = 100; i < 12000; ++i) ASSERT_EQ(file.ForwardStep(p), static_cast<uint8_t>(text[i])) << i;
 }
 
+// A read that fails while the blocks are read back ends the text where the
+// data does; the top of page never stands beyond what was read.
+TEST_F(FileSide, AFailedReadBackEndsTheTextAtTheData) {
+  struct Case {
+    uint32_t failAt;
+    uint32_t top;
+    int16_t first;  // the byte at the top of page
+  } cases[] = {{6000, 100, 'A'}, {50, 0, VF::kNoByte}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failAt);
+    ModelPc fresh(OnDrive(drive, 3));
+    ViewerFile f(fresh);
+    drive.Write("F.TXT", std::string(99, 'a') + "\n" + std::string(40000, 'A'));
+    ASSERT_TRUE(f.Open("F.TXT"));
+    f.Rewind();
+    f.LineDown();
+    uint16_t p = f.PageStart();
+    for (int i = 0; i < 30000; ++i) f.ForwardStep(p);
+    fresh.failReadAt = c.failAt;
+    const size_t beeps = fresh.Tones().size();
+    p = f.PageStart();
+    EXPECT_EQ(fresh.Tones().size(), beeps + 1);
+    EXPECT_EQ(f.TopOfPage(), c.top);
+    EXPECT_EQ(f.ForwardStep(p), c.first);
+  }
+}
+
 TEST_F(FileSide, BeepThroughTimerAndSpeakerPorts) {
   file.Beep();
   const std::vector<std::pair<uint16_t, uint8_t>> expected = {
