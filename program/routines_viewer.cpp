@@ -2,7 +2,12 @@
 
 namespace fn {
 
-// None of this subsystem's routines is built yet.
-RoutineList ViewerRoutines() { return {}; }
+namespace {
+constexpr Routine kRoutines[] = {
+    {"FNVIEW", Form::Plain, [](ProgramRun& r, RunTime& rt) { r.viewer.FNVIEW(rt); }, nullptr},
+};
+}  // namespace
+
+RoutineList ViewerRoutines() { return {kRoutines, std::size(kRoutines)}; }
 
 }  // namespace fn

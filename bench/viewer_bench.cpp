@@ -1,0 +1,98 @@
+// FNVIEW on the modelled PC, as time per action: drawing one page (Ctrl+C
+// redraws), PgDn through a 100 MB report, and End on 10 MB and 100 MB.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/model_pc.h"
+#include "program/program_run.h"
+
+namespace {
+
+constexpr size_t kLineLength = 80;  // 78 characters, CR LF
+
+// Reports of a given size under one temporary drive C:, made once.
+class Reports {
+ public:
+  static Reports& Get() {
+    static Reports reports;
+    return reports;
+  }
+  const std::filesystem::path& Root() const { return root_; }
+  // The name of a report of this many bytes, written on first use.
+  std::string Of(size_t bytes) {
+    auto found = made_.find(bytes);
+    if (found != made_.end()) return found->second;
+    const std::string name = "R" + std::to_string(bytes / 1000000) + "MB.TXT";
+    std::FILE* f = std::fopen((root_ / name).c_str(), "wb");
+    std::string line;
+    for (size_t written = 0; written < bytes; written += kLineLength) {
+      line = "Ledger line " + std::to_string(written / kLineLength) + "\tDr\t1234.50\tCr\t0.00";
+      line.resize(kLineLength - 2, ' ');
+      line += "\r\n";
+      std::fwrite(line.data(), 1, line.size(), f);
+    }
+    std::fclose(f);
+    made_[bytes] = name;
+    return name;
+  }
+  ~Reports() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+ private:
+  Reports()
+      : root_(std::filesystem::temp_directory_path() /
+              ("fnview_bench_" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(root_);
+  }
+  std::filesystem::path root_;
+  std::map<size_t, std::string> made_;
+};
+
+fn::ModelSettings OnReports() {
+  fn::ModelSettings s;
+  s.root = Reports::Get().Root();
+  return s;
+}
+
+// One viewing per iteration with `actions` presses of the key, then Esc.
+void View(benchmark::State& state, size_t bytes, fn::Key key, size_t actions) {
+  const std::string name = Reports::Get().Of(bytes);
+  for (auto _ : state) {
+    state.PauseTiming();
+    fn::ModelPc pc(OnReports());
+    fn::ProgramRun run(pc);
+    for (size_t i = 0; i < actions; ++i) pc.PushKey(key);
+    pc.PushKey(fn::Key{0x1B, 0x01, false});
+    state.ResumeTiming();
+    fn::Value v = run.Call("FNVIEW", {fn::Value::Character(name)});
+    benchmark::DoNotOptimize(v);
+  }
+  state.counters["per_action"] = benchmark::Counter(
+      static_cast<double>(actions), benchmark::Counter::kIsIterationInvariantRate |
+                                        benchmark::Counter::kInvert);
+}
+
+void BM_DrawPage(benchmark::State& state) {
+  View(state, 1000000, fn::Key{0x03, 0x2E, false}, 2000);
+}
+BENCHMARK(BM_DrawPage)->Unit(benchmark::kMillisecond);
+
+void BM_PgDnThrough100MB(benchmark::State& state) {
+  const size_t bytes = 100000000;
+  View(state, bytes, fn::Key{0, 0x51, false}, bytes / kLineLength / 21 + 1);
+}
+BENCHMARK(BM_PgDnThrough100MB)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_End(benchmark::State& state) {
+  View(state, static_cast<size_t>(state.range(0)) * 1000000, fn::Key{0, 0x4F, false}, 1);
+}
+BENCHMARK(BM_End)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace

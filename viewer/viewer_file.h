@@ -1,0 +1,75 @@
+#pragma once
+// The viewer's file side: one text file open for reading, a 10240-byte
+// stretch of it in memory that slides by half its size when a reading
+// position runs off either end, the top of the displayed page moved by whole
+// lines, and the viewer beep. Everything here is static for the whole run.
+//
+// The top of page is kept as a file offset. A slide therefore never loses
+// it; when drawing a long page has slid the buffer past the top of page, the
+// two blocks around it are read back before the page is used again.
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace fn {
+
+class ViewerFile {
+ public:
+  static constexpr uint16_t kNameSize = 64;
+  static constexpr uint16_t kBufferSize = 10240;
+  static constexpr uint16_t kHalf = 5120;
+  static constexpr uint32_t kNothingLoaded = 0xFFFFFFFF;
+  static constexpr uint16_t kNoDataEnd = 0xFFFF;  // all 10240 bytes are file data
+  static constexpr int16_t kNoByte = -1;  // forward: end of text; backward: beginning of file
+  static constexpr uint8_t kLineFeed = 0x0A;
+
+  explicit ViewerFile(Platform& pc) : pc_(pc) {}
+
+  // Copies the name into the name buffer and opens the file read-only. A
+  // name of 64 characters or more has no room: false, and nothing is opened
+  // or overwritten.
+  bool Open(const char* name);
+  // Loads the start of the file unless the buffer already holds it; the top
+  // of page becomes offset 0.
+  void Rewind();
+  // The byte at the reading position p, p moved on; kNoByte at the end of text.
+  int16_t ForwardStep(uint16_t& p);
+  // The byte before p, p moved back; kNoByte (after a beep) at the
+  // beginning of the file.
+  int16_t BackwardStep(uint16_t& p);
+  // Move the top of page by one line; true is the stop mark (a backward
+  // scan reached the beginning of the file).
+  bool LineDown();
+  bool LineUp();
+  // Up to n line moves, ending early after a stop mark.
+  void LinesDown(uint8_t n);
+  void LinesUp(uint8_t n);
+  void Close();
+  void Beep();
+
+  // A reading position at the top of page, the blocks around it read back
+  // first when the buffer no longer holds it.
+  uint16_t PageStart();
+
+  uint32_t TopOfPage() const { return top_; }  // a file offset
+  uint32_t Origin() const { return origin_; }
+  uint16_t DataEnd() const { return dataEnd_; }
+  const char* Name() const { return name_; }
+
+ private:
+  void BlockRead(uint32_t offset, uint16_t at, uint16_t count);
+  void CopyHalf(uint16_t from, uint16_t to);
+  uint16_t Limit() const { return dataEnd_ == kNoDataEnd ? kBufferSize : dataEnd_; }
+  void SetTop(uint16_t p) { top_ = origin_ + p; }
+
+  Platform& pc_;
+  char name_[kNameSize] = {};
+  uint16_t handle_ = 0;
+  bool open_ = false;
+  uint8_t text_[kBufferSize] = {};
+  uint32_t origin_ = kNothingLoaded;
+  uint16_t dataEnd_ = 0;
+  uint32_t top_ = 0;
+};
+
+}  // namespace fn
