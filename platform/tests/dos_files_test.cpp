@@ -1,40 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 
 #include "platform/dos_files.h"
 #include "platform/model_pc.h"
+#include "platform/testing/temp_dir.h"
 
 namespace fn {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("fnlib-dos-" + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-  void File(const fs::path& rel, const std::string& text) const {
-    fs::create_directories((path_ / rel).parent_path());
-    std::ofstream(path_ / rel, std::ios::binary) << text;
-  }
-
- private:
-  fs::path path_;
-};
+using testing::TempDir;
 
 TEST(DosFiles, PathRules) {
   TempDir c;
-  c.File("Ledger/Report.Txt", "hello");
-  fs::create_directories(c.path() / "Ledger" / "sub");
-  DosFiles dos({{'C', c.path()}});
+  c.Write("Ledger/Report.Txt", "hello");
+  fs::create_directories(c.Path() / "Ledger" / "sub");
+  DosFiles dos({{'C', c.Path()}});
   struct Case {
     const char* path;
     bool opens;
@@ -59,10 +42,10 @@ TEST(DosFiles, PathRules) {
 
 TEST(DosFiles, DirectoriesAnswerAsDos) {
   TempDir c;
-  c.File("FULL/a.txt", "x");
-  DosFiles dos({{'C', c.path()}});
+  c.Write("FULL/a.txt", "x");
+  DosFiles dos({{'C', c.Path()}});
   EXPECT_TRUE(dos.MakeDirectory("Ledger").ok);
-  EXPECT_TRUE(fs::is_directory(c.path() / "Ledger"));  // made as given
+  EXPECT_TRUE(fs::is_directory(c.Path() / "Ledger"));  // made as given
   EXPECT_EQ(dos.MakeDirectory("LEDGER").value, dos_error::kAccessDenied);  // exists
   EXPECT_EQ(dos.MakeDirectory("NO\\NEW").value, dos_error::kPathNotFound);
   EXPECT_EQ(dos.RemoveDirectory("FULL").value, dos_error::kAccessDenied);  // not empty
@@ -72,28 +55,28 @@ TEST(DosFiles, DirectoriesAnswerAsDos) {
   EXPECT_EQ(dos.CurrentDirectory('C'), "\\Ledger");
   EXPECT_EQ(dos.RemoveDirectory("\\LEDGER").value, dos_error::kCurrentDirectory);
   EXPECT_TRUE(dos.MakeDirectory("INNER").ok);  // relative to the current directory
-  EXPECT_TRUE(fs::is_directory(c.path() / "Ledger" / "INNER"));
+  EXPECT_TRUE(fs::is_directory(c.Path() / "Ledger" / "INNER"));
   EXPECT_TRUE(dos.ChangeDirectory("..").ok);
   EXPECT_TRUE(dos.ChangeDirectory("..").ok);  // already at the root
   EXPECT_EQ(dos.CurrentDirectory('C'), "\\");
   EXPECT_TRUE(dos.RemoveDirectory("LEDGER\\INNER").ok);
   EXPECT_TRUE(dos.RemoveDirectory("LEDGER").ok);
-  EXPECT_FALSE(fs::exists(c.path() / "Ledger"));
+  EXPECT_FALSE(fs::exists(c.Path() / "Ledger"));
   EXPECT_EQ(dos.MakeDirectory("E:\\X").value, dos_error::kInvalidDrive);
 }
 
 TEST(DosFiles, TrailingBlanksOfANameAreDropped) {
   TempDir c;
-  DosFiles dos({{'C', c.path()}});
+  DosFiles dos({{'C', c.Path()}});
   EXPECT_TRUE(dos.MakeDirectory("LEDGER  ").ok);
-  EXPECT_TRUE(fs::is_directory(c.path() / "LEDGER"));
+  EXPECT_TRUE(fs::is_directory(c.Path() / "LEDGER"));
   EXPECT_TRUE(dos.ChangeDirectory("ledger ").ok);
 }
 
 TEST(DosFiles, SecondDriveHasItsOwnRootAndCurrentDirectory) {
   TempDir c, d;
-  d.File("DATA/x.txt", "x");
-  DosFiles dos({{'C', c.path()}, {'D', d.path()}});
+  d.Write("DATA/x.txt", "x");
+  DosFiles dos({{'C', c.Path()}, {'D', d.Path()}});
   EXPECT_TRUE(dos.ChangeDirectory("D:\\DATA").ok);
   EXPECT_EQ(dos.CurrentDirectory('D'), "\\DATA");
   EXPECT_EQ(dos.CurrentDirectory('C'), "\\");
@@ -105,8 +88,8 @@ TEST(DosFiles, SecondDriveHasItsOwnRootAndCurrentDirectory) {
 
 TEST(DosFiles, HandlesReadSeekAndClose) {
   TempDir c;
-  c.File("F.TXT", "0123456789");
-  DosFiles dos({{'C', c.path()}}, 2);
+  c.Write("F.TXT", "0123456789");
+  DosFiles dos({{'C', c.Path()}}, 2);
   DosAnswer h = dos.Open("F.TXT", 0);
   ASSERT_TRUE(h.ok);
   const uint16_t fh = static_cast<uint16_t>(h.value);
@@ -127,9 +110,9 @@ TEST(DosFiles, HandlesReadSeekAndClose) {
 
 TEST(ModelDos, InjectedFailures) {
   TempDir c;
-  c.File("F.TXT", std::string(12000, 'x'));
+  c.Write("F.TXT", std::string(12000, 'x'));
   ModelSettings s;
-  s.root = c.path();
+  s.root = c.Path();
   ModelPc pc(s);
   pc.failReadAt = 10240;
   DosAnswer h = pc.Open("F.TXT", 0);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/model_pc.h"
+#include "platform/testing/temp_dir.h"
 #include "program/program_run.h"
 
 namespace fn {
@@ -107,18 +107,14 @@ TEST(Cpu, AnswersEachClassAndRestoresTheCallersFlags) {
 class Directories : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("fnlib-dirs-" + std::to_string(rd()));
-    fs::create_directories(root_);
     ModelSettings s;
-    s.root = root_;
+    s.root = root_.Path();
     pc_ = std::make_unique<ModelPc>(s);
     run_ = std::make_unique<ProgramRun>(*pc_);
   }
   void TearDown() override {
     run_.reset();
     pc_.reset();
-    fs::remove_all(root_);
   }
   Value Call(std::string_view name, Value path) { return run_->Call(name, {std::move(path)}); }
   Value Call(std::string_view name, const std::string& path) {
@@ -128,7 +124,8 @@ class Directories : public ::testing::Test {
     return pc_->DosRequests().empty() ? std::string() : pc_->DosRequests().back();
   }
 
-  fs::path root_;
+  testing::TempDir root_{"fnlib-dirs"};
+  const fs::path& Root() const { return root_.Path(); }
   std::unique_ptr<ModelPc> pc_;
   std::unique_ptr<ProgramRun> run_;
 };
@@ -140,8 +137,8 @@ TEST_F(Directories, MakeChangeAndRemove) {
     bool expected;
     std::string request;
   };
-  fs::create_directories(root_ / "FULL");
-  std::FILE* f = std::fopen((root_ / "FULL" / "A.DBF").c_str(), "w");
+  fs::create_directories(Root() / "FULL");
+  std::FILE* f = std::fopen((Root() / "FULL" / "A.DBF").c_str(), "w");
   ASSERT_NE(f, nullptr);
   std::fclose(f);
 
@@ -164,9 +161,9 @@ TEST_F(Directories, MakeChangeAndRemove) {
     EXPECT_EQ(Call(s.routine, s.path), Value::Logical(s.expected)) << s.routine << " " << s.path;
     EXPECT_EQ(LastRequest(), s.request);
   }
-  EXPECT_FALSE(fs::exists(root_ / "LEDGER"));
-  EXPECT_TRUE(fs::is_directory(root_ / "BANK"));
-  EXPECT_TRUE(fs::is_directory(root_ / "FULL"));
+  EXPECT_FALSE(fs::exists(Root() / "LEDGER"));
+  EXPECT_TRUE(fs::is_directory(Root() / "BANK"));
+  EXPECT_TRUE(fs::is_directory(Root() / "FULL"));
   EXPECT_EQ(pc_->Files().CurrentDrive(), 'C');
   EXPECT_EQ(pc_->DosRequests().size(), std::size(steps));
 }
@@ -175,7 +172,7 @@ TEST_F(Directories, PathOfSeventyCharactersFitsAndLongerIsRefusedUntried) {
   // Seven levels of eight-letter names: 63 characters with their separators.
   std::string parent;
   for (char c = 'A'; c < 'A' + 7; ++c) parent += std::string(8, c) + "\\";
-  fs::create_directories(root_ / fs::path(std::string(8, 'A')) / std::string(8, 'B') /
+  fs::create_directories(Root() / fs::path(std::string(8, 'A')) / std::string(8, 'B') /
                          std::string(8, 'C') / std::string(8, 'D') / std::string(8, 'E') /
                          std::string(8, 'F') / std::string(8, 'G'));
   const std::string fits = parent + "NEWDIR7";    // 70
@@ -193,7 +190,7 @@ TEST_F(Directories, PathOfSeventyCharactersFitsAndLongerIsRefusedUntried) {
   }
   EXPECT_EQ(pc_->DosRequests().size(), 1u);
   EXPECT_STREQ(run_->system.PathBuffer(), fits.c_str());  // left as it was
-  EXPECT_FALSE(fs::exists(root_ / fs::path(parent + "NEWDIR78")));
+  EXPECT_FALSE(fs::exists(Root() / fs::path(parent + "NEWDIR78")));
 }
 
 TEST_F(Directories, MissingOrNonCharacterPathIsFalseWithoutDos) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/model_pc.h"
+#include "platform/testing/temp_dir.h"
 #include "program/program_run.h"
 
 namespace fn::viewer_test {
@@ -25,30 +26,7 @@ inline Key Esc() { return Key{0x1B, 0x01, false}; }
 inline Key CtrlC() { return Key{0x03, 0x2E, false}; }
 
 // A host directory that stands for drive C: and is gone after the test.
-class TempDrive {
- public:
-  TempDrive() {
-    static int count = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("fnview_" + std::to_string(::getpid()) + "_" + std::to_string(count++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDrive() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDrive(const TempDrive&) = delete;
-  TempDrive& operator=(const TempDrive&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDrive = testing::TempDir;
 
 inline ModelSettings OnDrive(const TempDrive& drive, uint8_t mode) {
   ModelSettings s;

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <random>
 
+#include "platform/testing/temp_dir.h"
 #include "program/program_run.h"
 #include "tools/fnrun/screen_pictures.h"
 
@@ -24,7 +24,8 @@ std::pair<int, int> PngSize(const fs::path& p) {
 }
 
 TEST(ScreenPictures, OneShotEachTimeARoutineWaitsForAKey) {
-  const fs::path dir = fs::temp_directory_path() / ("fnlib-shots-" + std::to_string(std::random_device{}()));
+  testing::TempDir temp("fnlib-shots");
+  const fs::path dir = temp.Path() / "shots";
   ModelPc pc;
   ProgramRun run(pc);
   ShotTaker shots(pc, dir.string());
@@ -38,7 +39,6 @@ TEST(ScreenPictures, OneShotEachTimeARoutineWaitsForAKey) {
   EXPECT_EQ(PngSize(dir / "shot-001.png"), std::make_pair(640, 400));
   EXPECT_EQ(PngSize(dir / "shot-002.png"), std::make_pair(640, 400));
   EXPECT_FALSE(fs::exists(dir / "shot-003.png"));
-  fs::remove_all(dir);
 }
 
 TEST(ScreenPictures, AFailureIsReportedNotThrown) {
