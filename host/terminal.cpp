@@ -134,6 +134,16 @@ void Terminal::Start() {
     throw TerminalError(std::string("cannot use this terminal (TERM=") + (term ? term : "") + ")");
   }
   set_term(screen_);
+  const char* cup = tigetstr("cup");
+  if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    RemoveHandlers();
+    const char* term = std::getenv("TERM");
+    throw TerminalError(std::string("this terminal (TERM=") + (term ? term : "") +
+                        ") cannot place the cursor: run with --headless");
+  }
   cbreak();
   noecho();
   nonl();
