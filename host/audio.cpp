@@ -61,16 +61,29 @@ class AlsaOut : public AudioOut {
   double owed_ = 0;
 };
 
+// Playback starts with the first sample, so that a short beep sounds when
+// it is made and not once the buffer has filled.
+bool StartAtOnce(snd_pcm_t* pcm) {
+  snd_pcm_sw_params_t* sw = nullptr;
+  if (snd_pcm_sw_params_malloc(&sw) < 0) return false;
+  const bool ok = snd_pcm_sw_params_current(pcm, sw) >= 0 &&
+                  snd_pcm_sw_params_set_start_threshold(pcm, sw, 1) >= 0 &&
+                  snd_pcm_sw_params(pcm, sw) >= 0;
+  snd_pcm_sw_params_free(sw);
+  return ok;
+}
+
 }  // namespace
 
-std::unique_ptr<AudioOut> OpenAudio() {
+std::unique_ptr<AudioOut> OpenAudio(const char* device) {
   snd_lib_error_set_handler(Quiet);
   snd_pcm_t* pcm = nullptr;
   // Opened without blocking, so that a busy device answers at once.
-  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
+  if (snd_pcm_open(&pcm, device, SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
   if (snd_pcm_nonblock(pcm, 0) < 0 ||
       snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, kRate, 1,
-                         kLatencyMicroseconds) < 0) {
+                         kLatencyMicroseconds) < 0 ||
+      !StartAtOnce(pcm)) {
     snd_pcm_close(pcm);
     return nullptr;
   }
@@ -79,7 +92,7 @@ std::unique_ptr<AudioOut> OpenAudio() {
 
 #else
 
-std::unique_ptr<AudioOut> OpenAudio() { return nullptr; }
+std::unique_ptr<AudioOut> OpenAudio(const char*) { return nullptr; }
 
 #endif
 

@@ -16,6 +16,7 @@ class AudioOut {
   virtual void Flush() = 0;
 };
 
-std::unique_ptr<AudioOut> OpenAudio();
+// ALSA's device of this name; "default" is the user's sound device.
+std::unique_ptr<AudioOut> OpenAudio(const char* device = "default");
 
 }  // namespace fn::host

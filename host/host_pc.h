@@ -36,7 +36,7 @@ struct HostSettings {
   double iterationsPerSecond = kIterationsPerSecond;
   // How the sound device is opened, the first time a tone sounds; tests
   // pass their own.
-  std::function<std::unique_ptr<AudioOut>()> openAudio = OpenAudio;
+  std::function<std::unique_ptr<AudioOut>()> openAudio = [] { return OpenAudio(); };
 };
 
 class HostPc : public ModelPc {
