@@ -201,7 +201,7 @@ TEST(HostSpeaker, ASoundDevicePlaysTheToneForItsLength) {
   EXPECT_EQ(console.bells, 0);
 }
 
-TEST(HostSpeaker, ATonesTakesItsTimeOnTheHostOnly) {
+TEST(HostSpeaker, AToneTakesItsTimeOnTheHost) {
   FakeConsole console;
   HostSettings s;
   s.console = &console;
