@@ -1,122 +1,26 @@
 #include "tools/fnrun/fnrun.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <sstream>
 
+#include "host/wav.h"
 #include "platform/cp437.h"
-#include "platform/model_pc.h"
 #include "program/program_run.h"
+#include "tools/fnrun/commands.h"
 #include "tools/fnrun/keys.h"
+#include "tools/fnrun/options.h"
 #include "tools/fnrun/screen_pictures.h"
+#include "tools/fnrun/session.h"
 #include "tools/fnrun/statements.h"
 
 namespace fn::fnrun {
 
 namespace {
-
-struct Options {
-  ModelSettings settings;
-  std::vector<Key> keys;
-  std::string dump, attrs, tones, png, shots;
-  std::vector<std::string> statements;
-  bool help = false;
-};
-
-class BadInput : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-int WholeNumber(const std::string& opt, const std::string& v, int lo, int hi) {
-  size_t used = 0;
-  int n = 0;
-  try {
-    n = std::stoi(v, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != v.size() || v.empty() || n < lo || n > hi)
-    throw BadInput(opt + " takes a whole number from " + std::to_string(lo) + " to " +
-                   std::to_string(hi) + ", not '" + v + "'");
-  return n;
-}
-
-// "3.30" gives 3 + 30 * 256; "5" and "5.0" give 5.
-uint16_t DosVersionValue(const std::string& v) {
-  const size_t dot = v.find('.');
-  const std::string bad = "--dos-version takes X.YY (for instance 3.30), not '" + v + "'";
-  try {
-    const int major = WholeNumber("--dos-version", v.substr(0, dot), 0, 255);
-    const int minor = dot == std::string::npos ? 0 : WholeNumber("--dos-version", v.substr(dot + 1), 0, 99);
-    return static_cast<uint16_t>(major | minor << 8);
-  } catch (const BadInput&) {
-    throw BadInput(bad);
-  }
-}
-
-Options ParseOptions(const std::vector<std::string>& args) {
-  Options o;
-  // Options that take a value, and what they do with it.
-  const std::map<std::string, std::function<void(const std::string&)>> valued = {
-      {"--keys", [&](const std::string& v) {
-         std::string e;
-         auto k = ParseKeys(v, &e);
-         if (!k) throw BadInput(e);
-         o.keys.insert(o.keys.end(), k->begin(), k->end());
-       }},
-      {"--mode", [&](const std::string& v) {
-         const int m = WholeNumber("--mode", v, 0, 7);
-         o.settings.mode = static_cast<uint8_t>(m);
-       }},
-      {"--root", [&](const std::string& v) { o.settings.root = v; }},
-      {"--dos-version", [&](const std::string& v) { o.settings.dosVersion = DosVersionValue(v); }},
-      {"--station", [&](const std::string& v) {
-         o.settings.station = static_cast<uint8_t>(WholeNumber("--station", v, 0, 255));
-       }},
-      {"--cpu", [&](const std::string& v) {
-         o.settings.cpu = static_cast<CpuClass>(WholeNumber("--cpu", v, 0, 3));
-       }},
-      {"--dump", [&](const std::string& v) { o.dump = v; }},
-      {"--attrs", [&](const std::string& v) { o.attrs = v; }},
-      {"--tones", [&](const std::string& v) { o.tones = v; }},
-      {"--png", [&](const std::string& v) { o.png = v; }},
-      {"--shots", [&](const std::string& v) { o.shots = v; }},
-  };
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a.rfind("--", 0) != 0) {
-      o.statements.push_back(a);
-      continue;
-    }
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-      continue;
-    }
-    if (a == "--no-mouse") {
-      o.settings.mouseAnswer = 0x0021;
-      continue;
-    }
-    const size_t eq = a.find('=');
-    const std::string name = a.substr(0, eq);
-    auto it = valued.find(name);
-    if (it == valued.end()) throw BadInput("unknown option " + name + " (see fnrun --help)");
-    std::string value;
-    if (eq != std::string::npos) {
-      value = a.substr(eq + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      throw BadInput(name + " needs a value");
-    }
-    it->second(value);
-  }
-  return o;
-}
 
 // The text page of the current mode, a row a line.
 std::string DumpText(ModelPc& pc) {
@@ -150,6 +54,23 @@ std::string DumpTones(const ModelPc& pc) {
   return s.str();
 }
 
+// The outputs after the statements, in this order: where each goes, and
+// what it holds.
+struct Output {
+  const std::string Options::*target;
+  std::function<std::string(host::HostPc&)> make;
+};
+
+const std::vector<Output>& Outputs() {
+  static const std::vector<Output> outputs = {
+      {&Options::dump, [](host::HostPc& pc) { return DumpText(pc); }},
+      {&Options::attrs, [](host::HostPc& pc) { return DumpAttrs(pc); }},
+      {&Options::tones, [](host::HostPc& pc) { return DumpTones(pc); }},
+      {&Options::wav, [](host::HostPc& pc) { return host::WavBytes(pc.Track().Spans()); }},
+  };
+  return outputs;
+}
+
 bool WriteOutput(const std::string& target, const std::string& text, std::ostream& out,
                  std::ostream& err) {
   if (target.empty()) return true;
@@ -166,13 +87,41 @@ bool WriteOutput(const std::string& target, const std::string& text, std::ostrea
   return true;
 }
 
+std::string OptionHelp() {
+  std::string s;
+  for (const OptionSpec& o : OptionTable()) {
+    std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+    left.resize(std::max<size_t>(26, left.size() + 1), ' ');
+    s += left + o.help + '\n';
+  }
+  return s;
+}
+
+int RunStatements(const std::vector<Statement>& statements, Session& s) {
+  for (const Statement& st : statements) {
+    if (const auto* call = std::get_if<CallStatement>(&st)) {
+      s.Print(ToLiteral(s.run.Call(*call->routine, call->args)) + '\n');
+    } else {
+      const auto& say = std::get<SayStatement>(st);
+      s.pc.Say(say.row, say.column, say.text);
+    }
+    s.pc.StatementEnded();
+  }
+  return kOk;
+}
+
 }  // namespace
 
 std::string Usage() {
   return "usage: fnrun [OPTIONS] STATEMENT...\n"
+         "       fnrun [OPTIONS] view FILE | picture | codes\n"
+         "       fnrun [OPTIONS]            (a demo)\n"
          "\n"
-         "Runs the statements in order on one program run of the modelled PC and\n"
-         "prints each routine's result on a line of its own.\n"
+         "Runs the statements in order on one program run and prints each routine's\n"
+         "result on a line of its own. On a terminal fnrun shows the PC's screen\n"
+         "there once a statement draws on it or waits for a key; otherwise, and\n"
+         "with any of --keys, --dump, --attrs, --tones or --headless, it runs\n"
+         "headless on the modelled PC.\n"
          "\n"
          "Statements:\n"
          "  NAME(ARGS)              call a routine by name; ARGS are literals,\n"
@@ -180,35 +129,37 @@ std::string Usage() {
          "                          .T., .F., NIL\n"
          "  @ ROW, COL SAY \"TEXT\"   write TEXT on the screen in attribute 07h\n"
          "\n"
-         "Options:\n"
-         "  --keys \"K1 K2 ...\"      the keys typed, in order\n"
-         "  --mode N                the video mode to start in (default 3)\n"
-         "  --root DIR              the directory that stands for drive C: (default .)\n"
-         "  --dos-version X.YY      the DOS version (default 5.0)\n"
-         "  --station N             the network station number (default 0)\n"
-         "  --cpu 0|1|2|3           the processor class (default 3, an 80386 or later)\n"
-         "  --no-mouse              no mouse driver answers\n"
-         "  --dump FILE|-           after the statements: the text page, a row a line\n"
-         "  --attrs FILE|-          after the statements: the attribute bytes in hex\n"
-         "  --tones FILE|-          after the statements: the tones sounded\n"
-         "  --png FILE              after the statements: a picture of the display\n"
-         "  --shots DIR             a numbered picture each time a routine waits for a key\n"
-         "  --help                  this text\n"
+         "Commands:\n"
+         "  view FILE               the viewer on FILE, with a title and its keys\n"
+         "  picture                 the start-up picture, until a key\n"
+         "  codes                   the document codes and the answers of FNDOC,\n"
+         "                          FNRDOC, FNREV and FNLDDOC\n"
+         "  (nothing)               a demo: the picture, a sliding window, the\n"
+         "                          sample report in the viewer\n"
          "\n"
-         "Key names:\n" +
+         "Options:\n" +
+         OptionHelp() +
+         "\n"
+         "Key names (for --keys):\n" +
          KeyNamesHelp() +
          "\n"
          "Examples:\n"
+         "  fnrun view REPORT.TXT\n"
          "  fnrun 'FNDOC(\"11\")' 'FNRDOC(\"CR\")'\n"
          "  fnrun '@ 5,0 SAY \"Amount:  1,234.50\"' 'FNIL(5,17)'\n"
+         "  fnrun --drive D=/srv/books 'FNCHDIR(\"D:\\LEDGER\")'\n"
          "  fnrun --keys \"PgDn Esc\" --dump - 'FNVIEW(\"REPORT.TXT\")'\n"
+         "  fnrun --headless --wav beep.wav --keys Esc view REPORT.TXT\n"
          "\n"
-         "Exit status: 0 done, 1 an output could not be written, 2 bad input,\n"
-         "3 a routine waited for a key and none was left.\n";
+         "Exit status: 0 done, 1 an output could not be written, a routine is not\n"
+         "built in or the viewer could not show the file, 2 bad input, 3 a routine\n"
+         "waited for a key and none was left.\n";
 }
 
-int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         host::Console* terminal) {
   Options o;
+  std::optional<Command> command;
   std::vector<Statement> statements;
   try {
     o = ParseOptions(args);
@@ -216,19 +167,33 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
       out << Usage();
       return kOk;
     }
-    if (o.statements.empty()) throw BadInput("no statement given (see fnrun --help)");
-    for (const std::string& s : o.statements) {
-      std::string e;
-      auto st = ParseStatement(s, ProgramRun::Table(), &e);
-      if (!st) throw BadInput(e);
-      statements.push_back(std::move(*st));
+    command = PlanCommand(o);
+    if (!command) {
+      for (const std::string& w : o.words) {
+        std::string e;
+        auto st = ParseStatement(w, ProgramRun::Table(), &e);
+        if (!st) throw BadInput(e);
+        statements.push_back(std::move(*st));
+      }
     }
   } catch (const BadInput& e) {
     err << "fnrun: " << e.what() << '\n';
     return kBadInput;
+  } catch (const NotBuiltIn& e) {
+    err << "fnrun: " << e.what() << '\n';
+    return kFailed;
   }
+  // The demo's sample report lives as long as the run.
+  struct Cleanup {
+    std::filesystem::path dir;
+    ~Cleanup() {
+      std::error_code ec;
+      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+  } cleanup{command ? command->sampleDir : std::filesystem::path()};
 
-  ModelPc pc(o.settings);
+  o.host.console = o.headless ? nullptr : terminal;
+  host::HostPc pc(o.host);
   for (const Key& k : o.keys) pc.PushKey(k);
   std::optional<ShotTaker> shots;
   if (!o.shots.empty()) {
@@ -236,23 +201,24 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     pc.onKeyWait = [&] { shots->Take(); };
   }
   ProgramRun run(pc);
+  Session session{pc, run, out, {}};
+  int status = kOk;
   try {
-    for (const Statement& s : statements) {
-      if (const auto* call = std::get_if<CallStatement>(&s)) {
-        out << ToLiteral(run.Call(*call->routine, call->args)) << '\n';
-      } else {
-        const auto& say = std::get<SayStatement>(s);
-        pc.Say(say.row, say.column, say.text);
-      }
-    }
+    status = command ? RunCommand(*command, session, err) : RunStatements(statements, session);
   } catch (const NoMoreKeys&) {
-    out.flush();
+    session.Release();
     err << "fnrun: a routine waits for a key and no key is left (give more with --keys)\n";
     return kNoMoreKeys;
+  } catch (const std::exception& e) {
+    session.Release();
+    err << "fnrun: " << e.what() << '\n';
+    return kFailed;
   }
-  bool ok = WriteOutput(o.dump, DumpText(pc), out, err);
-  ok = WriteOutput(o.attrs, DumpAttrs(pc), out, err) && ok;
-  ok = WriteOutput(o.tones, DumpTones(pc), out, err) && ok;
+  session.Release();
+  if (status != kOk) return status;
+  bool ok = true;
+  for (const Output& output : Outputs())
+    ok = WriteOutput(o.*output.target, output.make(pc), out, err) && ok;
   std::string e;
   if (!o.png.empty() && !WriteScreenPng(pc, o.png, &e)) {
     err << "fnrun: " << e << '\n';

@@ -1,19 +1,27 @@
 #pragma once
-// fnrun: runs statements in order on one program run of the modelled PC.
+// fnrun: runs statements in order on one program run, on the user's
+// terminal when it may take it over, else headless on the modelled PC; or
+// one of its commands for people (view, picture, codes, the demo).
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+#include "host/console.h"
 
 namespace fn::fnrun {
 
 // Exit statuses.
 constexpr int kOk = 0;
-constexpr int kFailed = 1;      // an output file could not be written
+constexpr int kFailed = 1;      // an output not written, a routine not built in, a file not shown
 constexpr int kBadInput = 2;    // unknown routine, malformed statement, option or key
 constexpr int kNoMoreKeys = 3;  // a routine waited and no key was left
 
 // args excludes the program name. Results go to `out`, messages to `err`.
-int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// With a terminal, fnrun takes it over once a statement draws on the screen
+// or waits for a key, unless an option makes the run headless; main passes
+// one when standard input and output are terminals.
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         host::Console* terminal = nullptr);
 
 std::string Usage();
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <sstream>
 
+#include "host/keyboard.h"
+
 namespace fn::fnrun {
 
 namespace {
@@ -24,19 +26,6 @@ constexpr NamedKey kNamed[] = {
     {"Pad5", 0, 0x4C},
 };
 
-// Scan codes of the printable keys on a US keyboard, by ASCII code.
-uint8_t ScanOf(char c) {
-  static const char* rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
-  static const uint8_t starts[] = {0x02, 0x10, 0x1E, 0x2B};
-  static const char* shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~", "|ZXCVBNM<>?"};
-  if (c == ' ') return 0x39;
-  for (int r = 0; r < 4; ++r) {
-    for (int i = 0; rows[r][i] != '\0'; ++i)
-      if (rows[r][i] == c || shifted[r][i] == c) return static_cast<uint8_t>(starts[r] + i);
-  }
-  return 0;
-}
-
 bool SameName(const std::string& a, const char* b) {
   std::string bb = b;
   if (a.size() != bb.size()) return false;
@@ -56,7 +45,7 @@ std::optional<Key> ParseKey(const std::string& name) {
     n = n.substr(2);
   }
   if (n.size() == 1 && n[0] >= 0x21 && n[0] <= 0x7E)
-    return Key{static_cast<uint8_t>(n[0]), ScanOf(n[0]), shift};
+    return Key{static_cast<uint8_t>(n[0]), host::ScanCodeOf(n[0]), shift};
   for (const NamedKey& k : kNamed)
     if (SameName(n, k.name)) return Key{k.ascii, k.scan, shift};
   return std::nullopt;

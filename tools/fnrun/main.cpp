@@ -1,10 +1,15 @@
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "host/terminal.h"
 #include "tools/fnrun/fnrun.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return fn::fnrun::Main(args, std::cout, std::cerr);
+  fn::host::Terminal terminal;
+  const bool onTerminal = isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
+  return fn::fnrun::Main(args, std::cout, std::cerr, onTerminal ? &terminal : nullptr);
 }

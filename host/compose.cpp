@@ -1,0 +1,155 @@
+#include "host/compose.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+
+namespace fn::host {
+
+namespace {
+
+constexpr int kTextRows = 25;
+constexpr uint32_t kCgaMemory = 0xB8000;
+constexpr char32_t kUpperHalf = U'\u2580';
+
+bool IsText(uint8_t mode) { return mode <= 3 || mode == 7; }
+
+TermImage Blank(int columns, int rows) {
+  TermImage img;
+  img.columns = std::max(columns, 0);
+  img.rows = std::max(rows, 0);
+  img.cells.assign(static_cast<size_t>(img.columns * img.rows), TermCell{});
+  return img;
+}
+
+void Write(TermImage& img, int row, int column, const std::string& text) {
+  if (row < 0 || row >= img.rows) return;
+  for (size_t i = 0; i < text.size() && column + static_cast<int>(i) < img.columns; ++i)
+    if (column + static_cast<int>(i) >= 0) img.At(row, column + static_cast<int>(i)).glyph = static_cast<unsigned char>(text[i]);
+}
+
+TermImage TooSmall(int columns, int rows, int needColumns, int needRows) {
+  TermImage img = Blank(columns, rows);
+  img.tooSmall = true;
+  const std::string lines[] = {
+      "This terminal is " + std::to_string(columns) + " x " + std::to_string(rows) + ".",
+      "fnrun needs " + std::to_string(needColumns) + " x " + std::to_string(needRows) +
+          " for this screen:",
+      "please make it larger."};
+  for (int i = 0; i < 3; ++i) Write(img, i, 0, lines[i]);
+  return img;
+}
+
+// The colours of a text attribute: the low nibble is the foreground, bits 4
+// to 6 the background, and bit 7, which blinks on a PC, a bright background.
+TermCell TextCell(uint8_t ch, uint8_t attr, bool mono) {
+  TermCell c;
+  c.glyph = Cp437ToUnicode(ch);
+  if (!mono) {
+    c.fg = attr & 0x0F;
+    c.bg = static_cast<uint8_t>(((attr >> 4) & 0x07) | ((attr & 0x80) ? 0x08 : 0));
+    return c;
+  }
+  // The monochrome adapter: grey on black, black on grey for the reverse
+  // attributes, nothing for the invisible ones, an underline for foreground 1.
+  const bool bright = (attr & 0x08) != 0;
+  const bool brightBg = (attr & 0x80) != 0;
+  if ((attr & 0x77) == 0x00) {
+    c.fg = brightBg ? 8 : 0;
+    c.bg = c.fg;
+  } else if ((attr & 0x77) == 0x70) {
+    c.fg = bright ? 8 : 0;
+    c.bg = brightBg ? 15 : 7;
+  } else {
+    c.fg = bright ? 15 : 7;
+    c.bg = brightBg ? 8 : 0;
+    c.underline = (attr & 0x07) == 0x01;
+  }
+  return c;
+}
+
+TermImage TextPage(ModelPc& pc, int columns, int rows) {
+  const int cols = pc.Columns();
+  if (columns < cols || rows < kTextRows) return TooSmall(columns, rows, cols, kTextRows);
+  TermImage img = Blank(columns, rows);
+  const bool mono = pc.Mode() == 7;
+  for (int r = 0; r < kTextRows; ++r)
+    for (int c = 0; c < cols; ++c) img.At(r, c) = TextCell(pc.CharAt(r, c), pc.AttrAt(r, c), mono);
+  const CursorInfo cur = pc.ReadCursor(0);
+  // Bit 5 of the start line hides the cursor, as does a shape ending above it.
+  if ((cur.start & 0x20) == 0 && cur.start <= cur.end && cur.row < kTextRows && cur.column < cols)
+    img.cursor = std::make_pair(static_cast<int>(cur.row), static_cast<int>(cur.column));
+  return img;
+}
+
+// A CGA picture: 200 lines, even ones from B800:0000, odd ones from
+// B800:2000, 80 bytes a line; four pixels a byte in mode 4 and 5, eight in
+// mode 6.
+struct CgaPicture {
+  const uint8_t* memory;
+  int width;  // 320 or 640
+  uint8_t Pixel(int x, int y) const {
+    const uint8_t* line = memory + (y & 1) * 0x2000 + (y >> 1) * 80;
+    if (width == 640) return (line[x >> 3] >> (7 - (x & 7))) & 1;
+    return (line[x >> 2] >> (6 - 2 * (x & 3))) & 3;
+  }
+};
+
+TermImage Graphics(ModelPc& pc, int columns, int rows) {
+  constexpr int kMinColumns = 16;
+  if (columns < kMinColumns || rows < 6) return TooSmall(columns, rows, kMinColumns, 6);
+  TermImage img = Blank(columns, rows);
+  // A half block is about square, so the picture takes 4 columns for every
+  // 3 half rows to keep the 4:3 screen it was drawn for.
+  int width = std::min(columns, rows * 2 * 4 / 3);
+  int halves = width * 3 / 4;
+  const int left = (columns - width) / 2;
+  const int top = (rows - (halves + 1) / 2) / 2;
+  const CgaPicture pic{pc.Memory() + kCgaMemory, pc.Mode() == 6 ? 640 : 320};
+  const uint8_t colours[4] = {kMode4Colours[0], kMode4Colours[1], kMode4Colours[2],
+                              kMode4Colours[3]};
+  const uint8_t mono[2] = {0, 15};
+  // Each terminal pixel stands for a box of picture pixels and takes the
+  // colour that covers most of it; background counts half, so that thin
+  // lines survive the shrinking.
+  auto sample = [&](int ox, int oy) -> uint8_t {
+    const int x0 = ox * pic.width / width, x1 = std::max(x0 + 1, (ox + 1) * pic.width / width);
+    const int y0 = oy * 200 / halves, y1 = std::max(y0 + 1, (oy + 1) * 200 / halves);
+    int count[4] = {0, 0, 0, 0};
+    for (int y = y0; y < y1 && y < 200; ++y)
+      for (int x = x0; x < x1 && x < pic.width; ++x) count[pic.Pixel(x, y)] += 2;
+    count[0] /= 2;
+    int best = 0;
+    for (int v = 1; v < 4; ++v)
+      if (count[v] >= count[best]) best = v;
+    return pic.width == 640 ? mono[best & 1] : colours[best];
+  };
+  for (int oy = 0; oy < halves; oy += 2) {
+    for (int ox = 0; ox < width; ++ox) {
+      const uint8_t upper = sample(ox, oy);
+      const uint8_t lower = oy + 1 < halves ? sample(ox, oy + 1) : 0;
+      TermCell& cell = img.At(top + oy / 2, left + ox);
+      cell.fg = upper;
+      cell.bg = lower;
+      cell.glyph = upper == lower ? U' ' : kUpperHalf;
+    }
+  }
+  return img;
+}
+
+}  // namespace
+
+std::string TermImage::RowText(int row) const {
+  std::string s;
+  for (int c = 0; c < columns; ++c) s += Utf8(At(row, c).glyph);
+  return s;
+}
+
+TermImage Compose(ModelPc& pc, int columns, int rows) {
+  const uint8_t mode = pc.Mode();
+  if (IsText(mode)) return TextPage(pc, columns, rows);
+  if (mode >= 4 && mode <= 6) return Graphics(pc, columns, rows);
+  return Blank(columns, rows);
+}
+
+}  // namespace fn::host

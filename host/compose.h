@@ -1,0 +1,46 @@
+#pragma once
+// What the terminal shows of the modelled PC's display: the text page cell
+// by cell in its sixteen colours, or the CGA picture of modes 4 to 6 drawn
+// with half blocks and scaled to fit. The text page in memory is the truth;
+// this is only a view of it, recomputed at every refresh.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/model_pc.h"
+
+namespace fn::host {
+
+// One terminal cell: a glyph in one of the PC's sixteen colours on another.
+struct TermCell {
+  char32_t glyph = U' ';
+  uint8_t fg = 7;  // PC colour numbers: 0 black, 1 blue, ... 15 white
+  uint8_t bg = 0;
+  bool underline = false;
+  bool operator==(const TermCell&) const = default;
+};
+
+struct TermImage {
+  int columns = 0;
+  int rows = 0;
+  std::vector<TermCell> cells;  // row after row
+  std::optional<std::pair<int, int>> cursor;  // row, column
+  bool tooSmall = false;
+  TermCell& At(int row, int column) { return cells[static_cast<size_t>(row * columns + column)]; }
+  const TermCell& At(int row, int column) const {
+    return cells[static_cast<size_t>(row * columns + column)];
+  }
+  std::string RowText(int row) const;  // UTF-8, as a terminal capture reads it
+};
+
+// The PC's display on a terminal of this size. A text mode needs its
+// columns by 25 rows; a smaller terminal gets a message saying what it
+// needs. A graphics mode fills as much as keeps the picture's 4:3 shape.
+TermImage Compose(ModelPc& pc, int columns, int rows);
+
+// Colours of mode 4 as the BIOS leaves them after setting the mode:
+// background black, then light cyan, light magenta, white.
+constexpr uint8_t kMode4Colours[4] = {0, 11, 13, 15};
+
+}  // namespace fn::host

@@ -1,0 +1,32 @@
+#pragma once
+// Where the host PC shows its display and reads its keys: the user's
+// terminal, or in tests a stand-in.
+#include <stdexcept>
+
+#include "platform/model_pc.h"
+
+namespace fn::host {
+
+// The terminal cannot be used or went away (closed, hung up).
+class TerminalError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  // True from the first Show until Restore: the terminal is taken over.
+  virtual bool Active() const = 0;
+  // Takes the terminal over if it is not yet, and shows the PC's display.
+  virtual void Show(ModelPc& pc) = 0;
+  // Shows the display and waits for one key, showing it again on a resize.
+  virtual Key WaitKey(ModelPc& pc) = 0;
+  virtual void Bell() = 0;
+  // Whether the terminal can report the mouse.
+  virtual bool OffersMouse() = 0;
+  // Gives the terminal back as it was found; harmless when not taken over.
+  virtual void Restore() = 0;
+};
+
+}  // namespace fn::host

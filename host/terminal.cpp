@@ -1,0 +1,275 @@
+#define NCURSES_WIDECHAR 1
+#include "host/terminal.h"
+
+#include <langinfo.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include <curses.h>
+
+#include "host/colours.h"
+#include "host/keyboard.h"
+#include "host/terminfo.h"
+
+namespace fn::host {
+
+namespace {
+
+// What a signal handler needs to give the terminal back: the modes the shell
+// had and the terminal's strings for leaving the alternate screen. Kept in
+// fixed storage, since a handler may only write and set modes.
+struct termios gShellModes;
+bool gHaveShellModes = false;
+char gLeave[512];
+size_t gLeaveLength = 0;
+
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+struct sigaction gPrevious[std::size(kSignals)];
+bool gInstalled[std::size(kSignals)] = {};
+
+extern "C" void GiveBackAndDie(int sig) {
+  if (gLeaveLength > 0) {
+    ssize_t written = write(STDOUT_FILENO, gLeave, gLeaveLength);
+    (void)written;
+  }
+  if (gHaveShellModes) tcsetattr(STDIN_FILENO, TCSANOW, &gShellModes);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void InstallHandlers() {
+  for (size_t i = 0; i < std::size(kSignals); ++i) {
+    struct sigaction now;
+    sigaction(kSignals[i], nullptr, &now);
+    if (now.sa_handler == SIG_IGN) continue;  // as under nohup: stays ignored
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = GiveBackAndDie;
+    sigemptyset(&sa.sa_mask);
+    gInstalled[i] = sigaction(kSignals[i], &sa, &gPrevious[i]) == 0;
+  }
+}
+
+void RemoveHandlers() {
+  for (size_t i = 0; i < std::size(kSignals); ++i)
+    if (gInstalled[i]) {
+      sigaction(kSignals[i], &gPrevious[i], nullptr);
+      gInstalled[i] = false;
+    }
+}
+
+void AddLeaveString(const char* capability) {
+  const char* s = tigetstr(capability);
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
+  const size_t n = std::strlen(s);
+  if (gLeaveLength + n > sizeof gLeave) return;
+  std::memcpy(gLeave + gLeaveLength, s, n);
+  gLeaveLength += n;
+}
+
+// Box drawing needs a UTF-8 locale; where none is set, C.UTF-8 stands in.
+void UseUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+std::optional<TermKey> Named(int code) {
+  switch (code) {
+    case KEY_HOME: case KEY_A1: return TermKey::Home;
+    case KEY_END: case KEY_C1: return TermKey::End;
+    case KEY_UP: return TermKey::Up;
+    case KEY_DOWN: return TermKey::Down;
+    case KEY_LEFT: return TermKey::Left;
+    case KEY_RIGHT: return TermKey::Right;
+    case KEY_PPAGE: case KEY_A3: return TermKey::PgUp;
+    case KEY_NPAGE: case KEY_C3: return TermKey::PgDn;
+    case KEY_IC: return TermKey::Ins;
+    case KEY_DC: return TermKey::Del;
+    case KEY_B2: return TermKey::PadCentre;
+    case KEY_ENTER: return TermKey::PadEnter;
+    case KEY_BTAB: return TermKey::BackTab;
+    default: return std::nullopt;
+  }
+}
+
+// The shifted keys that terminal descriptions name.
+std::optional<TermKey> Shifted(int code) {
+  switch (code) {
+    case KEY_SHOME: return TermKey::Home;
+    case KEY_SEND: return TermKey::End;
+    case KEY_SR: return TermKey::Up;
+    case KEY_SF: return TermKey::Down;
+    case KEY_SLEFT: return TermKey::Left;
+    case KEY_SRIGHT: return TermKey::Right;
+    case KEY_SPREVIOUS: return TermKey::PgUp;
+    case KEY_SNEXT: return TermKey::PgDn;
+    case KEY_SIC: return TermKey::Ins;
+    case KEY_SDC: return TermKey::Del;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+Terminal::~Terminal() { Restore(); }
+
+void Terminal::Start() {
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0)
+    throw TerminalError("standard input and output are not a terminal");
+  UseUtf8();
+  gHaveShellModes = tcgetattr(STDIN_FILENO, &gShellModes) == 0;
+  InstallHandlers();
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    RemoveHandlers();
+    const char* term = std::getenv("TERM");
+    throw TerminalError(std::string("cannot use this terminal (TERM=") + (term ? term : "") + ")");
+  }
+  set_term(screen_);
+  const char* cup = tigetstr("cup");
+  if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    RemoveHandlers();
+    const char* term = std::getenv("TERM");
+    throw TerminalError(std::string("this terminal (TERM=") + (term ? term : "") +
+                        ") cannot place the cursor: run with --headless");
+  }
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  set_escdelay(25);
+  // Ctrl+C is a key for the routines, and so are Ctrl+S and Ctrl+Q;
+  // Ctrl+Backslash still quits.
+  struct termios modes;
+  if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+    modes.c_cc[VINTR] = _POSIX_VDISABLE;
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    def_prog_mode();
+  }
+  colours_ = 0;
+  if (has_colors() && start_color() == OK) colours_ = COLORS;
+  extraKeyBase_ = KEY_MAX + 1;
+  const auto& extra = ExtraKeySequences();
+  for (size_t i = 0; i < extra.size(); ++i)
+    define_key(extra[i].sequence.c_str(), extraKeyBase_ + static_cast<int>(i));
+  gLeaveLength = 0;
+  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) AddLeaveString(cap);
+}
+
+void Terminal::Restore() {
+  if (screen_ == nullptr) return;
+  endwin();
+  delscreen(screen_);
+  screen_ = nullptr;
+  gLeaveLength = 0;
+  std::fflush(stdout);
+  RemoveHandlers();
+}
+
+int Terminal::Pair(uint8_t fg, uint8_t bg) {
+  if (colours_ < 8) return 0;
+  const int p = alloc_pair(ForegroundOn(fg, colours_).colour, BackgroundOn(bg, colours_));
+  return p < 0 ? 0 : p;
+}
+
+void Terminal::Draw(const TermImage& image) {
+  for (int r = 0; r < image.rows; ++r) {
+    for (int c = 0; c < image.columns; ++c) {
+      const TermCell& cell = image.At(r, c);
+      attr_t attrs = A_NORMAL;
+      if (colours_ >= 8) {
+        if (ForegroundOn(cell.fg, colours_).bold) attrs |= A_BOLD;
+      } else {
+        if (cell.bg != 0 && cell.bg != 8) attrs |= A_REVERSE;
+        if (cell.fg & 0x08) attrs |= A_BOLD;
+      }
+      if (cell.underline) attrs |= A_UNDERLINE;
+      int pair = Pair(cell.fg, cell.bg);
+      wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};
+      cchar_t cc;
+      setcchar(&cc, text, attrs, 0, &pair);
+      mvwadd_wch(stdscr, r, c, &cc);
+    }
+  }
+  if (image.cursor) {
+    curs_set(1);
+    wmove(stdscr, image.cursor->first, image.cursor->second);
+  } else {
+    curs_set(0);
+  }
+  wrefresh(stdscr);
+}
+
+void Terminal::Show(ModelPc& pc) {
+  if (!Active()) Start();
+  int rows = 0, columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  Draw(Compose(pc, columns, rows));
+}
+
+Key Terminal::WaitKey(ModelPc& pc) {
+  Show(pc);
+  const auto& extra = ExtraKeySequences();
+  int failures = 0;
+  for (;;) {
+    wint_t ch = 0;
+    const int r = wget_wch(stdscr, &ch);
+    if (r == ERR) {
+      // A terminal that is gone answers every read at once with nothing.
+      if (++failures > 100) throw TerminalError("the terminal gives no more keys");
+      continue;
+    }
+    failures = 0;
+    if (r != KEY_CODE_YES) {
+      if (auto k = KeyFromChar(static_cast<char32_t>(ch))) return *k;
+      continue;
+    }
+    const int code = static_cast<int>(ch);
+    if (code == KEY_RESIZE) {
+      Show(pc);
+      continue;
+    }
+    if (code == KEY_BACKSPACE) return Key{0x08, 0x0E, false};
+    if (code >= extraKeyBase_ && code - extraKeyBase_ < static_cast<int>(extra.size())) {
+      const KeySequence& s = extra[static_cast<size_t>(code - extraKeyBase_)];
+      return KeyFromTermKey(s.key, s.mods);
+    }
+    if (auto k = Named(code)) return KeyFromTermKey(*k);
+    if (auto k = Shifted(code)) return KeyFromTermKey(*k, Modifiers{true, false, false});
+    // Function keys: F13 to F22 are Shift+F1 to F10 and F25 to F34 Ctrl+F1
+    // to F10 in xterm's description; F11 and F12 the PC's BIOS does not give.
+    for (int i = 0; i < 10; ++i) {
+      const TermKey f = static_cast<TermKey>(static_cast<int>(TermKey::F1) + i);
+      if (code == KEY_F(1 + i)) return KeyFromTermKey(f);
+      if (code == KEY_F(13 + i)) return KeyFromTermKey(f, Modifiers{true, false, false});
+      if (code == KEY_F(25 + i)) return KeyFromTermKey(f, Modifiers{false, true, false});
+    }
+  }
+}
+
+void Terminal::Bell() {
+  if (Active()) {
+    beep();
+  } else if (isatty(STDOUT_FILENO) != 0) {
+    ssize_t written = write(STDOUT_FILENO, "\a", 1);
+    (void)written;
+  }
+}
+
+bool Terminal::OffersMouse() { return TerminfoHasString("kmous"); }
+
+}  // namespace fn::host

@@ -1,0 +1,223 @@
+#include "tools/fnrun/commands.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace fn::fnrun {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kViewerNameMax = 63;  // the viewer keeps 63 characters of a name
+constexpr uint16_t kViewerOrigin = 480;  // the viewer window's first cell, in bytes
+
+// The codes the document-code tables know, in their order.
+const char* const kDocCodes[] = {"11", "12", "13", "14", "15", "16", "17", "18", "19", "UL"};
+
+char FreeDrive(const Options& o) {
+  for (char d = 'D'; d <= 'Z'; ++d)
+    if (o.host.drives.count(d) == 0) return d;
+  throw BadInput("no drive letter is left for the file (too many --drive options)");
+}
+
+fs::path DriveC(const Options& o) {
+  auto c = o.host.drives.find('C');
+  return fs::weakly_canonical(fs::absolute(c != o.host.drives.end() ? c->second : o.host.model.root));
+}
+
+// A drive for this directory: the next free letter from D: on.
+char MountDirectory(Options& o, const fs::path& dir) {
+  const char d = FreeDrive(o);
+  if (o.host.drives.empty()) o.host.drives['C'] = DriveC(o);
+  o.host.drives[d] = dir;
+  return d;
+}
+
+// The DOS name under which the viewer reaches a host file: relative to C:
+// when the file lies below it and the name is short enough, else on a drive
+// of its own.
+std::string DosNameFor(Options& o, const std::string& file) {
+  std::error_code ec;
+  const fs::path host = fs::weakly_canonical(fs::absolute(file), ec);
+  if (ec || !fs::is_regular_file(host, ec)) throw BadInput("cannot open " + file + ": no such file");
+  const fs::path rel = host.lexically_relative(DriveC(o));
+  if (!rel.empty() && *rel.begin() != "..") {
+    std::string name;
+    for (const fs::path& part : rel) name += (name.empty() ? "" : "\\") + part.string();
+    if (name.size() <= kViewerNameMax) return name;
+  }
+  const std::string base = host.filename().string();
+  if (base.size() + 3 > kViewerNameMax)
+    throw BadInput("the name " + base + " is too long for DOS (at most " +
+                   std::to_string(kViewerNameMax - 3) + " characters)");
+  return std::string(1, MountDirectory(o, host.parent_path())) + ":\\" + base;
+}
+
+void Row(host::HostPc& pc, int row, const std::string& text, uint8_t attr) {
+  std::string line = text;
+  line.resize(pc.Columns(), ' ');
+  pc.Say(row, 0, line, attr);
+}
+
+void Box(host::HostPc& pc, int top, int left, int bottom, int right, uint8_t attr) {
+  const int inner = right - left - 1;
+  pc.Say(top, left, "\xC9" + std::string(static_cast<size_t>(inner), '\xCD') + "\xBB", attr);
+  for (int r = top + 1; r < bottom; ++r)
+    pc.Say(r, left, "\xBA" + std::string(static_cast<size_t>(inner), ' ') + "\xBA", attr);
+  pc.Say(bottom, left, "\xC8" + std::string(static_cast<size_t>(inner), '\xCD') + "\xBC", attr);
+}
+
+int ViewFile(Session& s, const std::string& title, const std::string& dosName, std::ostream& err) {
+  DrawViewerFrame(s.pc, title);
+  s.pc.StatementEnded();
+  const Value shown = s.Call("FNVIEW", {Value::Character(dosName)});
+  s.pc.StatementEnded();
+  if (shown != Value::Logical(true)) {
+    s.Release();
+    err << "fnrun: the viewer could not show " << title << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+std::string Pad(std::string text, size_t width) {
+  text.resize(std::max(width, text.size() + 1), ' ');
+  return text;
+}
+
+// A row for every code the tables know: FNDOC's voucher type, FNRDOC of that
+// type (back to the code), and the two ordering codes.
+int Codes(Session& s) {
+  s.Print("Code  FNDOC  FNRDOC  FNREV  FNLDDOC\n");
+  for (const char* code : kDocCodes) {
+    const Value type = s.Call("FNDOC", {Value::Character(code)});
+    const Value back = s.Call("FNRDOC", {type});
+    const Value rev = s.Call("FNREV", {Value::Character(code)});
+    const Value ld = s.Call("FNLDDOC", {Value::Character(code)});
+    s.Print(Pad(ToLiteral(Value::Character(code)), 6) + Pad(ToLiteral(type), 7) +
+            Pad(ToLiteral(back), 8) + Pad(ToLiteral(rev), 7) + ToLiteral(ld) + "\n");
+  }
+  return 0;
+}
+
+// The application's desktop, over which the demo's window slides.
+void DrawDesktop(host::HostPc& pc) {
+  Row(pc, 0, " SAMPLE TRADERS  \xB3  Accounts 1993-94", 0x70);
+  for (int r = 1; r < 24; ++r) Row(pc, r, std::string(80, '\xB0'), 0x17);
+  Row(pc, 24, " fnlib demo: FNWINDOW slides a window in, then FNVIEW shows the report", 0x70);
+  Box(pc, 2, 3, 12, 26, 0x1F);
+  const char* items[] = {"Vouchers", "Ledgers", "Cash book", "Bank book", "Trial balance",
+                         "Reports", "Quit"};
+  for (int i = 0; i < 7; ++i) {
+    std::string item = std::string("  ") + items[i];
+    item.resize(22, ' ');
+    pc.Say(4 + i, 4, item, i == 4 ? 0x70 : 0x1F);
+  }
+}
+
+int Demo(Session& s, const Command& c, std::ostream& err) {
+  host::HostPc& pc = s.pc;
+  s.Call("GRAPHICS", {});
+  pc.StatementEnded();
+
+  DrawDesktop(pc);
+  s.Call("FNWINDOW", {Value::Integer(0), Value::Integer(0), Value::Integer(0), Value::Integer(0),
+                      Value::Character("S")});
+  int top = 14, left = 1, bottom = 20, right = 38;
+  Box(pc, top, left, bottom, right, 0x4F);
+  const char* lines[] = {"Trial balance as on 31.03.1994", "printed to REPORT.TXT",
+                         "opening it in the viewer ..."};
+  for (int i = 0; i < 3; ++i) pc.Say(top + 2 + i, left + 3, lines[i], 0x4F);
+  pc.Pause(0.4);
+  while (right < 74) {
+    s.Call("FNWINDOW", {Value::Integer(top), Value::Integer(left), Value::Integer(bottom),
+                        Value::Integer(right), Value::Character("R")});
+    ++left;
+    ++right;
+    pc.Pause(0.02);
+  }
+  pc.Pause(1.2);
+  return ViewFile(s, "REPORT.TXT (the sample report)", c.dosName, err);
+}
+
+}  // namespace
+
+
+std::vector<const char*> RoutinesOf(CommandKind kind) {
+  switch (kind) {
+    case CommandKind::View: return {"FNVIEW"};
+    case CommandKind::Picture: return {"GRAPHICS"};
+    case CommandKind::Codes: return {"FNDOC", "FNRDOC", "FNREV", "FNLDDOC"};
+    case CommandKind::Demo: return {"GRAPHICS", "FNWINDOW", "FNVIEW"};
+  }
+  return {};
+}
+
+void DrawViewerFrame(host::HostPc& pc, const std::string& title) {
+  const int columns = pc.Columns();
+  const int origin = kViewerOrigin / (columns * 2);  // row 3 on 80 columns, 6 on 40
+  for (int r = 0; r < origin; ++r) Row(pc, r, "", 0x07);
+  Row(pc, 1, " " + title, 0x0F);
+  if (columns >= 80) {
+    Row(pc, 24, " Esc Q close  \x18\x19 PgUp PgDn Home End  \x1B\x1A Shift+\x1B\x1A  Shift+PgUp PgDn colour",
+        0x70);
+  } else {
+    Row(pc, origin - 3, " Esc Q close  \x18\x19 PgUp PgDn Home End", 0x70);
+    Row(pc, origin - 2, " \x1B\x1A Shift+\x1B\x1A  Shift+PgUp PgDn colour", 0x70);
+  }
+}
+
+std::optional<Command> PlanCommand(Options& o) {
+  std::optional<Command> c;
+  const auto& w = o.words;
+  auto noMore = [&](const char* name, size_t n) {
+    if (w.size() > n) throw BadInput(std::string("fnrun ") + name + " takes " +
+                                     (n == 1 ? "no argument" : "one FILE") + ", not '" + w[n] + "'");
+  };
+  if (w.empty()) {
+    c = Command{CommandKind::Demo, {}, {}, {}};
+  } else if (w[0] == "view") {
+    if (w.size() < 2) throw BadInput("fnrun view needs a FILE");
+    noMore("view", 2);
+    c = Command{CommandKind::View, w[1], {}, {}};
+  } else if (w[0] == "picture") {
+    noMore("picture", 1);
+    c = Command{CommandKind::Picture, {}, {}, {}};
+  } else if (w[0] == "codes") {
+    noMore("codes", 1);
+    c = Command{CommandKind::Codes, {}, {}, {}};
+  } else {
+    return std::nullopt;
+  }
+  for (const char* name : RoutinesOf(c->kind))
+    if (ProgramRun::Table().Find(name) == nullptr) throw NotBuiltIn(name);
+  if (c->kind == CommandKind::View) c->dosName = DosNameFor(o, c->file);
+  if (c->kind == CommandKind::Demo) {
+    c->sampleDir = fs::temp_directory_path() / ("fnrun-demo-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::create_directories(c->sampleDir, ec);
+    std::ofstream f(c->sampleDir / "REPORT.TXT", std::ios::binary);
+    f << SampleReport();
+    if (ec || !f) throw BadInput("cannot write the sample report to " + c->sampleDir.string());
+    c->dosName = std::string(1, MountDirectory(o, c->sampleDir)) + ":\\REPORT.TXT";
+  }
+  return c;
+}
+
+int RunCommand(const Command& c, Session& s, std::ostream& err) {
+  switch (c.kind) {
+    case CommandKind::View: return ViewFile(s, c.file, c.dosName, err);
+    case CommandKind::Picture:
+      s.Call("GRAPHICS", {});
+      s.pc.StatementEnded();
+      return 0;
+    case CommandKind::Codes: return Codes(s);
+    case CommandKind::Demo: return Demo(s, c, err);
+  }
+  return 0;
+}
+
+}  // namespace fn::fnrun

@@ -1,0 +1,149 @@
+#include "tools/fnrun/options.h"
+
+#include <filesystem>
+
+#include "tools/fnrun/keys.h"
+
+namespace fn::fnrun {
+
+namespace {
+
+int WholeNumber(const std::string& opt, const std::string& v, int lo, int hi) {
+  size_t used = 0;
+  int n = 0;
+  try {
+    n = std::stoi(v, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != v.size() || v.empty() || n < lo || n > hi)
+    throw BadInput(opt + " takes a whole number from " + std::to_string(lo) + " to " +
+                   std::to_string(hi) + ", not '" + v + "'");
+  return n;
+}
+
+// X=DIR: a drive letter and an existing directory.
+void AddDrive(Options& o, const std::string& v) {
+  const std::string bad = "--drive takes X=DIR, a drive letter and an existing directory, not '" + v + "'";
+  if (v.size() < 3 || v[1] != '=' || !std::isalpha(static_cast<unsigned char>(v[0])))
+    throw BadInput(bad);
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::absolute(v.substr(2), ec);
+  if (ec || !std::filesystem::is_directory(dir, ec)) throw BadInput(bad);
+  o.host.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])))] = dir;
+}
+
+const std::vector<OptionSpec> kOptions = {
+    {"--keys", "\"K1 K2 ...\"", "the keys typed, in order", true,
+     [](Options& o, const std::string& v) {
+       std::string e;
+       auto k = ParseKeys(v, &e);
+       if (!k) throw BadInput(e);
+       o.keys.insert(o.keys.end(), k->begin(), k->end());
+     }},
+    {"--mode", "N", "the video mode to start in (default 3)", false,
+     [](Options& o, const std::string& v) {
+       o.host.model.mode = static_cast<uint8_t>(WholeNumber("--mode", v, 0, 7));
+     }},
+    {"--root", "DIR", "the directory that stands for drive C: (default .)", false,
+     [](Options& o, const std::string& v) { o.host.model.root = v; }},
+    {"--drive", "X=DIR", "drive X: stands for DIR (repeatable; C: as --root)", false, AddDrive},
+    {"--dos-version", "X.YY", "the DOS version (default 5.0)", false,
+     [](Options& o, const std::string& v) { o.host.model.dosVersion = DosVersionValue(v); }},
+    {"--station", "N", "the network station number (default 0)", false,
+     [](Options& o, const std::string& v) {
+       o.host.model.station = static_cast<uint8_t>(WholeNumber("--station", v, 0, 255));
+     }},
+    {"--cpu", "0|1|2|3", "the processor class (default: the real one, else 3)", false,
+     [](Options& o, const std::string& v) {
+       const auto c = static_cast<CpuClass>(WholeNumber("--cpu", v, 0, 3));
+       o.host.model.cpu = c;
+       o.host.cpu = c;
+     }},
+    {"--no-mouse", nullptr, "no mouse driver answers", false,
+     [](Options& o, const std::string&) {
+       o.host.model.mouseAnswer = 0x0021;
+       o.host.noMouse = true;
+     }},
+    {"--speed", "N", "loop iterations a second (default 2272727: a 25 MHz 80386)", false,
+     [](Options& o, const std::string& v) {
+       o.host.iterationsPerSecond = WholeNumber("--speed", v, 1000, 1000000000);
+     }},
+    {"--quiet", nullptr, "no sound and no bell", false,
+     [](Options& o, const std::string&) { o.host.quiet = true; }},
+    {"--wav", "FILE|-", "after the statements: every tone, as a WAV file", false,
+     [](Options& o, const std::string& v) { o.wav = v; }},
+    {"--headless", nullptr, "never take over the terminal: run on the modelled PC", true,
+     [](Options&, const std::string&) {}},
+    {"--dump", "FILE|-", "after the statements: the text page, a row a line", true,
+     [](Options& o, const std::string& v) { o.dump = v; }},
+    {"--attrs", "FILE|-", "after the statements: the attribute bytes in hex", true,
+     [](Options& o, const std::string& v) { o.attrs = v; }},
+    {"--tones", "FILE|-", "after the statements: the tones sounded", true,
+     [](Options& o, const std::string& v) { o.tones = v; }},
+    {"--png", "FILE", "after the statements: a picture of the display", false,
+     [](Options& o, const std::string& v) { o.png = v; }},
+    {"--shots", "DIR", "a numbered picture each time a routine waits for a key", false,
+     [](Options& o, const std::string& v) { o.shots = v; }},
+    {"--help", nullptr, "this text", false, [](Options& o, const std::string&) { o.help = true; }},
+};
+
+}  // namespace
+
+const std::vector<OptionSpec>& OptionTable() { return kOptions; }
+
+uint16_t DosVersionValue(const std::string& v) {
+  const size_t dot = v.find('.');
+  const std::string bad = "--dos-version takes X.YY (for instance 3.30), not '" + v + "'";
+  try {
+    const int major = WholeNumber("--dos-version", v.substr(0, dot), 0, 255);
+    const int minor = dot == std::string::npos ? 0 : WholeNumber("--dos-version", v.substr(dot + 1), 0, 99);
+    return static_cast<uint16_t>(major | minor << 8);
+  } catch (const BadInput&) {
+    throw BadInput(bad);
+  }
+}
+
+Options ParseOptions(const std::vector<std::string>& args) {
+  Options o;
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (optionsEnded || a.rfind("--", 0) != 0) {
+      if (a == "-h" && !optionsEnded) {
+        o.help = true;
+      } else {
+        o.words.push_back(a);
+      }
+      continue;
+    }
+    if (a == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const size_t eq = a.find('=');
+    const std::string name = a.substr(0, eq);
+    const OptionSpec* spec = nullptr;
+    for (const OptionSpec& s : kOptions)
+      if (name == s.name) spec = &s;
+    if (spec == nullptr) throw BadInput("unknown option " + name + " (see fnrun --help)");
+    std::string value;
+    if (spec->value == nullptr) {
+      if (eq != std::string::npos) throw BadInput(name + " takes no value");
+    } else if (eq != std::string::npos) {
+      value = a.substr(eq + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      throw BadInput(name + " needs a value");
+    }
+    spec->apply(o, value);
+    if (spec->scripted) o.headless = true;
+  }
+  // With other drives, C: is still --root's directory unless given.
+  if (!o.host.drives.empty() && o.host.drives.count('C') == 0)
+    o.host.drives['C'] = std::filesystem::absolute(o.host.model.root);
+  return o;
+}
+
+}  // namespace fn::fnrun

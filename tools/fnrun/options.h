@@ -1,0 +1,46 @@
+#pragma once
+// fnrun's command line: options from one table, which also gives --help its
+// lines, and the words that are left (a command and its argument, or the
+// statements).
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/host_pc.h"
+
+namespace fn::fnrun {
+
+class BadInput : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  host::HostSettings host;
+  std::vector<Key> keys;
+  // Outputs written after the statements; "-" is standard output.
+  std::string dump, attrs, tones, wav;
+  std::string png;    // a picture of the display after the statements
+  std::string shots;  // a directory for a picture at every wait for a key
+  bool headless = false;  // given, or implied by a scripted option
+  bool help = false;
+  std::vector<std::string> words;  // everything that is not an option
+};
+
+struct OptionSpec {
+  const char* name;   // "--keys"
+  const char* value;  // how --help names its value; null for a flag
+  const char* help;
+  bool scripted;      // a run with this option is headless
+  void (*apply)(Options& o, const std::string& value);
+};
+
+const std::vector<OptionSpec>& OptionTable();
+
+// Throws BadInput with one line saying what is wrong.
+Options ParseOptions(const std::vector<std::string>& args);
+
+// "3.30" gives 3 + 30 * 256; "5" and "5.0" give 5.
+uint16_t DosVersionValue(const std::string& v);
+
+}  // namespace fn::fnrun
