@@ -123,12 +123,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
     }
     const size_t eq = a.find('=');
     const std::string name = a.substr(0, eq);
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* option = nullptr;
     for (const OptionSpec& s : kOptions)
-      if (name == s.name) spec = &s;
-    if (spec == nullptr) throw BadInput("unknown option " + name + " (see fnrun --help)");
+      if (name == s.name) option = &s;
+    if (option == nullptr) throw BadInput("unknown option " + name + " (see fnrun --help)");
     std::string value;
-    if (spec->value == nullptr) {
+    if (option->value == nullptr) {
       if (eq != std::string::npos) throw BadInput(name + " takes no value");
     } else if (eq != std::string::npos) {
       value = a.substr(eq + 1);
@@ -137,8 +137,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else {
       throw BadInput(name + " needs a value");
     }
-    spec->apply(o, value);
-    if (spec->scripted) o.headless = true;
+    option->apply(o, value);
+    if (option->scripted) o.headless = true;
   }
   // With other drives, C: is still --root's directory unless given.
   if (!o.host.drives.empty() && o.host.drives.count('C') == 0)
