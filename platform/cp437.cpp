@@ -41,6 +41,44 @@ constexpr char32_t kCp437[256] = {
 
 char32_t Cp437ToUnicode(uint8_t code) { return kCp437[code]; }
 
+bool UnicodeToCp437(char32_t c, uint8_t* code) {
+  if (c < 0x80) {  // ASCII is itself; code 0 and the blank both show as U+0020
+    *code = static_cast<uint8_t>(c);
+    return true;
+  }
+  for (int i = 1; i < 256; ++i) {
+    if (kCp437[i] == c) {
+      *code = static_cast<uint8_t>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string Utf8ToCp437(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const int length = b >= 0xF0 && b < 0xF8 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 1;
+    char32_t c = length == 4 ? b & 0x07 : length == 3 ? b & 0x0F : b & 0x1F;
+    bool sequence = length > 1 && b < 0xF8 && i + length <= text.size();
+    for (int k = 1; sequence && k < length; ++k) {
+      const auto cont = static_cast<unsigned char>(text[i + k]);
+      if ((cont & 0xC0) != 0x80) sequence = false;
+      c = c << 6 | (cont & 0x3F);
+    }
+    const char32_t least = length == 4 ? 0x10000 : length == 3 ? 0x800 : 0x80;
+    uint8_t code = 0;
+    if (sequence && c >= least && UnicodeToCp437(c, &code)) {
+      out += static_cast<char>(code);
+      i += static_cast<size_t>(length);
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
+}
+
 std::string Utf8(char32_t c) {
   std::string s;
   if (c < 0x80) {

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/cp437.h"
+
 namespace fn::fnrun {
 
 namespace {
@@ -80,7 +82,7 @@ std::optional<int> Whole(const Value& v) {
 
 std::optional<Value> ParseLiteral(const std::string& text, std::string* error) {
   if (text.size() >= 2 && (text[0] == '"' || text[0] == '\'') && text.back() == text[0])
-    return Value::Character(text.substr(1, text.size() - 2));
+    return Value::Character(Utf8ToCp437(text.substr(1, text.size() - 2)));
   const std::string u = Upper(text);
   if (u == "NIL") return Value::Nil();
   if (u == ".T.") return Value::Logical(true);

@@ -30,6 +30,8 @@ std::optional<Statement> ParseStatement(const std::string& text, const RoutineTa
                                         std::string* error);
 
 // One literal of the language: "text" or 'text', 12, -3, 4.5, .T., .F., NIL.
+// A text's UTF-8 characters become their code page 437 codes, so "╔═╗"
+// typed on a terminal is the PC's frame; other bytes are taken as they are.
 std::optional<Value> ParseLiteral(const std::string& text, std::string* error);
 
 }  // namespace fn::fnrun

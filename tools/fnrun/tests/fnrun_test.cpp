@@ -41,6 +41,8 @@ TEST(Fnrun, ParsesLiterals) {
       {"4.5", Value::Floating(4.5)},         {"-0.25", Value::Floating(-0.25)},
       {".T.", Value::Logical(true)},         {".f.", Value::Logical(false)},
       {"NIL", Value::Nil()},                 {"nil", Value::Nil()},
+      {"\"╔═╗\"", Value::Character("\xC9\xCD\xBB")},  // UTF-8 typed: the PC's frame
+      {"\"\xC9\xCD\"", Value::Character("\xC9\xCD")},        // bytes as they are
   };
   for (const Case& c : cases) {
     std::string e;
