@@ -81,7 +81,7 @@ std::optional<DosFiles::Resolved> DosFiles::Resolve(const std::string& dosPath,
       part += rest[i];
     }
   }
-  if (given.empty() && !absolute && rest.empty() && dosPath.size() != 2) {
+  if (dosPath.empty()) {
     *error = dos_error::kPathNotFound;  // an empty path names nothing
     return std::nullopt;
   }

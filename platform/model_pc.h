@@ -155,7 +155,6 @@ class ModelPc : public Platform {
   // For a host PC: where the DOS files live and how keys arrive.
   void ReplaceFiles(std::unique_ptr<DosFiles> files) { files_ = std::move(files); }
   virtual Key NextKey();  // waits for a key; the model's queue throws when empty
-  void ClearText(uint16_t segment);
 
  private:
   void Scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
@@ -163,6 +162,7 @@ class ModelPc : public Platform {
   void TakeKey(const Key& key);
   uint16_t Loadable(uint16_t flags) const;
   void Teletype(uint8_t c);
+  void ClearText(uint16_t segment);
 
   ModelSettings settings_;
   std::vector<uint8_t> memory_;
