@@ -13,7 +13,6 @@ class Frame final : public RunTime {
   // Starts a plain-form call: the parameters are set and the result is NIL.
   void Enter(std::vector<Value> params);
   const Value& Result() const { return result_; }
-  const std::vector<Value>& Params() const { return params_; }
 
   const char* ParamString(int n) override;
   uint16_t ParamInt(int n) override;

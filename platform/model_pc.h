@@ -104,7 +104,6 @@ class ModelPc : public Platform {
   StackPointerTest PushPopStackPointer() override;
 
   // --- The machine's state, for tests and tools ---
-  ModelSettings& Settings() { return settings_; }
   uint8_t* Memory() { return memory_.data(); }  // the whole 1 MiB
   static uint32_t Linear(uint16_t segment, uint16_t offset) {
     return ((static_cast<uint32_t>(segment) << 4) + offset) & (kMemorySize - 1);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/host_pc.h"
+#include "host/tests/fake_console.h"
 #include "program/program_run.h"
 #include "tools/fnrun/commands.h"
 #include "tools/fnrun/fnrun.h"
@@ -30,27 +31,19 @@ Result Fnrun(const std::vector<std::string>& args, host::Console* terminal = nul
 
 bool Built(const char* name) { return ProgramRun::Table().Find(name) != nullptr; }
 
-// A terminal that notes what was printed when it was given back.
-class StandInTerminal : public host::Console {
+// A terminal that answers every wait with Esc and notes what was printed
+// when it was given back.
+class StandInTerminal : public host::FakeConsole {
  public:
-  explicit StandInTerminal(std::ostringstream* out = nullptr) : out_(out) {}
-  int shows = 0;
-  bool active = false;
+  explicit StandInTerminal(std::ostringstream* out = nullptr) : out_(out) { mouse = false; }
   std::string printedAtRestore = "(never restored)";
-  bool Active() const override { return active; }
-  void Show(ModelPc&) override {
-    active = true;
-    ++shows;
-  }
   Key WaitKey(ModelPc& pc) override {
     Show(pc);
     return Key{0x1B, 0x01, false};
   }
-  void Bell() override {}
-  bool OffersMouse() override { return false; }
   void Restore() override {
     if (active && out_ != nullptr) printedAtRestore = out_->str();
-    active = false;
+    FakeConsole::Restore();
   }
 
  private:
