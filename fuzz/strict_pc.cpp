@@ -44,29 +44,39 @@ void StrictPc::Allow(std::string_view routine) {
   }
 }
 
-void StrictPc::Check(uint16_t segment, uint16_t offset, bool write) const {
+void StrictPc::Check(uint32_t at, bool write) const {
   if (!checking_) return;
-  const uint32_t at = LinearOf(segment, offset);
   for (const Region& r : regions_) {
     if (at < r.first || at >= r.end) continue;
     if (write && !r.write) continue;
     if (r.charactersOnly && (at - r.first) % 2 != 0) continue;
     return;
   }
-  std::fprintf(stderr, "strict PC: %.*s %s %04X:%04X (linear %05X), outside its memory\n",
-               static_cast<int>(routine_.size()), routine_.data(), write ? "wrote" : "read",
-               segment, offset, at);
+  std::fprintf(stderr, "strict PC: %.*s %s linear %05X, outside its memory\n",
+               static_cast<int>(routine_.size()), routine_.data(), write ? "wrote" : "read", at);
   std::abort();
 }
 
 uint8_t StrictPc::ReadByte(uint16_t segment, uint16_t offset) {
-  Check(segment, offset, false);
+  const uint32_t at = LinearOf(segment, offset);
+  if (!IsVideo(at)) Check(at, false);
   return ModelPc::ReadByte(segment, offset);
 }
 
 void StrictPc::WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
-  Check(segment, offset, true);
+  const uint32_t at = LinearOf(segment, offset);
+  if (!IsVideo(at)) Check(at, true);
   ModelPc::WriteByte(segment, offset, value);
+}
+
+uint8_t StrictPc::VideoRead(uint32_t linear) {
+  Check(linear, false);
+  return ModelPc::VideoRead(linear);
+}
+
+void StrictPc::VideoWrite(uint32_t linear, uint8_t value) {
+  Check(linear, true);
+  ModelPc::VideoWrite(linear, value);
 }
 
 void StrictPc::SetVideoMode(uint8_t mode) {

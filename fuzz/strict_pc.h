@@ -7,6 +7,7 @@
 // memory on the BIOS's own account and is not checked.
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/model_pc.h"
@@ -15,7 +16,7 @@ namespace fn::fuzz {
 
 class StrictPc : public ModelPc {
  public:
-  using ModelPc::ModelPc;
+  explicit StrictPc(ModelSettings settings) : ModelPc(std::move(settings)) { RedirectVideo(true); }
 
   // The memory the routine of this name may touch, from the video mode and
   // column count in force now. Until the next call nothing may be touched.
@@ -23,9 +24,16 @@ class StrictPc : public ModelPc {
   // The harness itself: no check.
   void AllowAll() { checking_ = false; }
 
+  // Memory outside video memory (the BIOS data area) as the routines reach
+  // it; video memory, the BIOS services' accesses included, comes through
+  // VideoRead and VideoWrite.
   uint8_t ReadByte(uint16_t segment, uint16_t offset) override;
   void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) override;
   void SetVideoMode(uint8_t mode) override;
+
+ protected:
+  uint8_t VideoRead(uint32_t linear) override;
+  void VideoWrite(uint32_t linear, uint8_t value) override;
 
  private:
   struct Region {
@@ -34,7 +42,7 @@ class StrictPc : public ModelPc {
     bool write;
     bool charactersOnly;  // the scanners read the character bytes alone
   };
-  void Check(uint16_t segment, uint16_t offset, bool write) const;
+  void Check(uint32_t linear, bool write) const;
   void AllowPage(bool write, bool charactersOnly);
 
   std::vector<Region> regions_;
