@@ -113,7 +113,8 @@ void CheckAnswer(const Routine& routine, const Value& v) {
   } else if (name == "FNCURCHR") {
     if (!IsText(v, 1)) Broken(routine, v, "more than one character");
   } else if (name == "FNIL") {
-    if (v.kind != Value::Kind::Integer || v.integer < 0 || v.integer >= 2000)
+    // A scan from past the last cell over a page of blanks counts all 2000.
+    if (v.kind != Value::Kind::Integer || v.integer < 0 || v.integer > 2000)
       Broken(routine, v, "not a count of page cells");
   } else if (name == "FNCSCAN1" || name == "FNCSCAN2" || name == "FNLANNUM" ||
              name == "FNFILES") {
