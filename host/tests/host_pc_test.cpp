@@ -85,9 +85,9 @@ TEST(HostDos, PathRulesOnARealTree) {
   EXPECT_EQ(ReadAll(pc, "..\\..\\..\\readme.txt"), "root");
   EXPECT_TRUE(pc.ChangeDirectory("\\").ok);
 
-  // New names are made as given; existing ones refuse.
+  // New names are made in upper case, as DOS makes them; existing ones refuse.
   EXPECT_TRUE(pc.MakeDirectory("D:\\NewDir").ok);
-  EXPECT_TRUE(fs::is_directory(t.Root() / "d" / "NewDir"));
+  EXPECT_TRUE(fs::is_directory(t.Root() / "d" / "NEWDIR"));
   DosAnswer again = pc.MakeDirectory("d:\\newdir");
   EXPECT_FALSE(again.ok);
   EXPECT_EQ(again.value, dos_error::kAccessDenied);
@@ -95,7 +95,7 @@ TEST(HostDos, PathRulesOnARealTree) {
   EXPECT_FALSE(full.ok);
   EXPECT_TRUE(fs::exists(t.Root() / "c" / "Reports" / "March.TXT"));
   EXPECT_TRUE(pc.RemoveDirectory("D:\\NEWDIR").ok);
-  EXPECT_FALSE(fs::exists(t.Root() / "d" / "NewDir"));
+  EXPECT_FALSE(fs::exists(t.Root() / "d" / "NEWDIR"));
 }
 
 // --- Keys and the display ---
