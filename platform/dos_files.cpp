@@ -395,11 +395,27 @@ DosAnswer DosFiles::Read(uint16_t handle, void* buffer, uint16_t count) {
   return {true, static_cast<uint32_t>(done)};
 }
 
-DosAnswer DosFiles::Seek(uint16_t handle, uint32_t position) {
+DosAnswer DosFiles::Seek(uint16_t handle, uint32_t offset, SeekFrom from) {
   Handle* h = Find(handle);
   if (h == nullptr) return {false, dos_error::kInvalidHandle};
-  h->position = position;
-  return {true, position};
+  int64_t origin = 0;
+  if (from == SeekFrom::Current) {
+    origin = h->position;
+  } else if (from == SeekFrom::End) {
+    struct stat st {};
+    if (::fstat(h->fd, &st) != 0) return {false, dos_error::kAccessDenied};
+    // A file grown past 4 GiB while open ends, for DOS, where reads end.
+    origin = std::min<int64_t>(st.st_size, static_cast<int64_t>(kLargestFile));
+  }
+  // From the current position or the end the offset is signed, as DOS takes
+  // CX:DX. A position outside 32 bits is refused rather than wrapped.
+  const int64_t delta = from == SeekFrom::Start ? static_cast<int64_t>(offset)
+                                                : static_cast<int64_t>(static_cast<int32_t>(offset));
+  const int64_t position = origin + delta;
+  if (position < 0 || position > static_cast<int64_t>(UINT32_MAX))
+    return {false, dos_error::kInvalidFunction};
+  h->position = static_cast<uint32_t>(position);
+  return {true, h->position};
 }
 
 std::optional<uint32_t> DosFiles::Position(uint16_t handle) const {

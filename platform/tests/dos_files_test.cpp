@@ -103,10 +103,20 @@ TEST(DosFiles, HandlesReadSeekAndClose) {
   char buf[16] = {};
   EXPECT_EQ(dos.Read(fh, buf, 4).value, 4u);
   EXPECT_EQ(std::string(buf, 4), "0123");
-  EXPECT_EQ(dos.Seek(fh, 8).value, 8u);
+  EXPECT_EQ(dos.Seek(fh, 8, SeekFrom::Start).value, 8u);
   EXPECT_EQ(dos.Read(fh, buf, 16).value, 2u);
-  EXPECT_EQ(dos.Seek(fh, 100).value, 100u);
+  EXPECT_EQ(dos.Seek(fh, 100, SeekFrom::Start).value, 100u);
   EXPECT_EQ(dos.Read(fh, buf, 16).value, 0u);
+  // From the end and from the current position the offset is signed; a
+  // position before the start is refused, not wrapped.
+  EXPECT_EQ(dos.Seek(fh, 0, SeekFrom::End).value, 10u);
+  EXPECT_EQ(dos.Seek(fh, static_cast<uint32_t>(-3), SeekFrom::End).value, 7u);
+  EXPECT_EQ(dos.Seek(fh, static_cast<uint32_t>(-2), SeekFrom::Current).value, 5u);
+  EXPECT_EQ(dos.Read(fh, buf, 1).value, 1u);
+  EXPECT_EQ(buf[0], '5');
+  DosAnswer before = dos.Seek(fh, static_cast<uint32_t>(-11), SeekFrom::End);
+  EXPECT_FALSE(before.ok);
+  EXPECT_EQ(dos.Seek(fh, 0, SeekFrom::Current).value, 6u);  // unchanged
   EXPECT_EQ(dos.Open("F.TXT", 1).value, dos_error::kAccessDenied);  // read only
   EXPECT_TRUE(dos.Open("F.TXT", 0).ok);
   EXPECT_EQ(dos.Open("F.TXT", 0).value, dos_error::kTooManyOpenFiles);
@@ -288,16 +298,19 @@ TEST(DosFiles, FilesOfFourGibibytesAreRefusedAndNoPositionWraps) {
   ASSERT_TRUE(h.ok);
   const auto fh = static_cast<uint16_t>(h.value);
   char buf[64];
-  dos.Seek(fh, 0xFFFFFFF0u);
+  dos.Seek(fh, 0xFFFFFFF0u, SeekFrom::Start);
   DosAnswer r = dos.Read(fh, buf, sizeof buf);
   EXPECT_EQ(r.value, 15u);  // the file's last 15 bytes
   EXPECT_EQ(std::string(buf + 5, 10), "last line\n");
   EXPECT_EQ(dos.Position(fh), 0xFFFFFFFFu);
   EXPECT_EQ(dos.Read(fh, buf, sizeof buf).value, 0u);
 
-  // Grown past 4 GiB while open, it reads as if it ended at FFFFFFFFh.
+  // Grown past 4 GiB while open, it reads and seeks as if it ended at
+  // FFFFFFFFh.
   ASSERT_EQ(::truncate((c.Path() / "FULL.TXT").c_str(), static_cast<off_t>((1ull << 32) + 4096)), 0);
-  dos.Seek(fh, 0xFFFFFFF0u);
+  EXPECT_EQ(dos.Seek(fh, 0, SeekFrom::End).value, 0xFFFFFFFFu);
+  EXPECT_FALSE(dos.Seek(fh, 1, SeekFrom::End).ok);
+  dos.Seek(fh, 0xFFFFFFF0u, SeekFrom::Start);
   EXPECT_EQ(dos.Read(fh, buf, sizeof buf).value, 15u);
   EXPECT_EQ(dos.Position(fh), 0xFFFFFFFFu);
   EXPECT_EQ(dos.Read(fh, buf, sizeof buf).value, 0u);
