@@ -181,9 +181,12 @@ TEST(HostSpeaker, WithoutASoundDeviceTheViewerBeepRingsTheBell) {
     s.quiet = c.quiet;
     s.openAudio = [] { return std::unique_ptr<AudioOut>(); };
     HostPc pc(s);
+    int spans = 0;
+    pc.Track().onSpan = [&](const ToneSpan&) { ++spans; };
     Tone(pc, c.counter, 0x7000);
+    pc.Track().Finish();
     EXPECT_EQ(console.bells, c.bells) << c.counter << " quiet " << c.quiet;
-    EXPECT_EQ(pc.Track().Spans().size(), 1u);  // recorded for --wav in every case
+    EXPECT_EQ(spans, 1);  // handed on for --wav in every case
   }
 }
 
@@ -208,10 +211,14 @@ TEST(HostSpeaker, AToneTakesItsTimeOnTheHost) {
   s.iterationsPerSecond = 1000;
   s.openAudio = [] { return std::unique_ptr<AudioOut>(); };
   HostPc pc(s);
+  std::vector<ToneSpan> spans;
+  pc.Track().onSpan = [&](const ToneSpan& span) { spans.push_back(span); };
   const auto start = std::chrono::steady_clock::now();
   Tone(pc, 4400, 100);  // 0.1 s at this speed
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(95));
-  EXPECT_NEAR(pc.Track().Spans()[0].seconds, 0.1, 1e-12);
+  pc.Track().Finish();
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_NEAR(spans[0].seconds, 0.1, 1e-12);
 }
 
 // --- Handles, mouse, processor ---
