@@ -57,6 +57,26 @@ TEST(FnrunRobust, EmptyOrUnusablePathsAreBadInput) {
   }
 }
 
+// The routines through a drive with links out of it and a FIFO in it.
+TEST(FnrunRobust, RoutinesAnswerFalseAtTheSandboxEdgeAndTouchNothing) {
+  if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
+  testing::TempDir t;
+  t.Write("outside/SECRET.TXT", "secret\n");
+  fs::create_directories(t.Path() / "outside" / "VICTIM");
+  fs::create_directories(t.Path() / "c");
+  fs::create_symlink("../outside", t.Path() / "c" / "LINKDIR");
+  ASSERT_EQ(::mkfifo((t.Path() / "c" / "PIPE").c_str(), 0600), 0);
+  const Result r = Fnrun({"--root", (t.Path() / "c").string(), "--tones", "-",
+                          "FNVIEW(\"LINKDIR\\SECRET.TXT\")", "FNVIEW(\"PIPE\")",
+                          "FNMKDIR(\"LINKDIR\\X\")", "FNRMDIR(\"LINKDIR\\VICTIM\")",
+                          "FNCHDIR(\"LINKDIR\")", "FNVIEW(\"SECRET.TXT\")"});
+  EXPECT_EQ(r.status, kOk) << r.err;
+  const std::string beep = "counter=256 hz=4661 iterations=28672\n";
+  EXPECT_EQ(r.out, ".F.\n.F.\n.F.\n.F.\n.F.\n.F.\n" + beep + beep + beep);  // one beep each view
+  EXPECT_FALSE(fs::exists(t.Path() / "outside" / "X"));
+  EXPECT_TRUE(fs::is_directory(t.Path() / "outside" / "VICTIM"));
+}
+
 TEST(FnrunRobust, ViewOfWhatIsNotARegularFileSaysWhatItIs) {
   if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
   testing::TempDir t;
