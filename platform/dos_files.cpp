@@ -158,10 +158,12 @@ int DosFiles::OpenBeneath(const Drive& d, const std::vector<std::string>& names,
   if (links_ == LinkRule::kBeneath) {
     std::string path = ".";
     for (const std::string& n : names) path += "/" + n;
-    long fd;
-    do {
+    // EAGAIN: a rename raced the resolution; a few tries settle it.
+    long fd = -1;
+    for (int tries = 0; tries < 8; ++tries) {
       fd = Openat2(d.fd, path.c_str(), flags, RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS);
-    } while (fd < 0 && errno == EAGAIN);
+      if (fd >= 0 || errno != EAGAIN) break;
+    }
     return static_cast<int>(fd);
   }
   Fd cur(::openat(d.fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));

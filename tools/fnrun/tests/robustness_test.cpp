@@ -134,8 +134,6 @@ TEST(FnrunRobust, ViewTakesAnyHostNameOfARegularFile) {
 
 TEST(FnrunRobust, AFailedWriteOfAnyOutputIsOneLineAndStatusOne) {
   testing::TempDir t;
-  t.Write("R.TXT", "x\n");
-  const std::string shotsOnAFile = (t.Path() / "R.TXT").string();
   const std::vector<std::vector<std::string>> cases = {
       {"--tones", "/dev/full", "SOUND(440,5)"},
       {"--wav", "/dev/full", "SOUND(440,5)"},
@@ -143,7 +141,7 @@ TEST(FnrunRobust, AFailedWriteOfAnyOutputIsOneLineAndStatusOne) {
       {"--attrs", "/dev/full", "DOSVER()"},
       {"--png", "/dev/full", "DOSVER()"},
       {"--tones", (t.Path() / "no" / "dir").string(), "SOUND(440,5)"},
-      {"--shots", shotsOnAFile, "--keys", "Esc", "GRAPHICS()"},
+      {"--shots", "/dev/full", "--keys", "Esc", "GRAPHICS()"},
   };
   for (const auto& args : cases) {
     const Result r = Fnrun(args);
