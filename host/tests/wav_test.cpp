@@ -92,6 +92,7 @@ TEST(SpeakerTrack, FollowsThePortsAndKeepsBeepsOnTwoKeysApart) {
   std::vector<ToneSpan> spans;
   pc.Track().onSpan = [&](const ToneSpan& span) { spans.push_back(span); };
   pc.PushKey(Key{'x', 0x2D, false});
+  pc.Spin(3000);  // a silence before the first tone is left out
   Beep(pc);
   pc.Spin(1000);  // speaker off: silence
   Beep(pc);
