@@ -243,8 +243,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   session.Release();
   if (status != kOk) return status;
   // A tone still sounding at the end is recorded as far as it went.
-  if (pc.SpeakerOn() && !pc.Tones().empty() && !o.tones.empty()) {
-    const std::string line = ToneLine(pc.Tones().back());
+  if (pc.Sounding() && !o.tones.empty()) {
+    const std::string line = ToneLine(*pc.Sounding());
     rec.tones.Write(line.data(), line.size());
   }
   pc.Track().Finish();
