@@ -18,7 +18,6 @@ ModelSettings Unrecorded(ModelSettings model) {
   return model;
 }
 
-
 constexpr uint32_t kVideoStart = LinearAddress(kMonoSegment, 0);  // B000:0000 to B800:7FFF
 constexpr uint32_t kVideoSize = 0x10000;
 
