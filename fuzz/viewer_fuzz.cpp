@@ -1,7 +1,13 @@
 // The viewer over a file that is truncated, extended, replaced, rewritten
-// or removed between keys: before each key wait the next change is made.
-// Whatever happens to the file, the viewer touches only its window, ends
-// with true on its last key and closes the file.
+// or removed between keys, or replaced by a FIFO, a directory or a link
+// inside or outside the drive: before each key wait the next change is
+// made. Whatever happens to the file, the viewer touches only its window,
+// ends with true on its last key and closes the file. A second viewing of
+// the name then shows it only when a regular file of the drive stands
+// there, and never waits on a FIFO.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +40,32 @@ void Write(const fs::path& path, const std::string& bytes, std::ios::openmode mo
   std::ofstream(path, std::ios::binary | mode) << bytes;
 }
 
-enum class Change : uint8_t { None, Truncate, Extend, Replace, Rewrite, Remove, kMaxValue = Remove };
+enum class Change : uint8_t {
+  None, Truncate, Extend, Replace, Rewrite, Remove, Fifo, Directory, LinkInside, LinkOutside,
+  kMaxValue = LinkOutside
+};
+
+constexpr const char* kInsideTarget = "REPORT.TXT";
+
+// A regular file outside the drive, for links that lead out of it.
+const fs::path& Outside() {
+  static const fs::path outside = [] {
+    const fs::path dir = fn::fuzz::Drive().string() + "-outside";
+    fs::create_directories(dir);
+    std::ofstream(dir / "SECRET.TXT") << "not for the viewer\n";
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(fn::fuzz::Drive().string() + "-outside", ec);
+    });
+    return dir / "SECRET.TXT";
+  }();
+  return outside;
+}
+
+bool IsRegular(const fs::path& file) {
+  std::error_code ec;
+  return fs::symlink_status(file, ec).type() == fs::file_type::regular;
+}
 
 struct Step {
   fn::Key key;
@@ -45,6 +76,10 @@ struct Step {
 
 void Make(const Step& s, const fs::path& file) {
   std::error_code ec;
+  // Writes go to a regular file: writing to a FIFO would wait for a reader,
+  // and through a link would change its target.
+  if (s.change != Change::None && s.change != Change::Remove && !IsRegular(file))
+    fs::remove_all(file, ec);
   switch (s.change) {
     case Change::None: break;
     case Change::Truncate: fs::resize_file(file, s.length, ec); break;
@@ -58,7 +93,31 @@ void Make(const Step& s, const fs::path& file) {
     }
     case Change::Rewrite: Write(file, s.bytes, std::ios::trunc); break;
     case Change::Remove: fs::remove(file, ec); break;
+    case Change::Fifo:
+      fs::remove(file, ec);
+      ::mkfifo(file.c_str(), 0600);
+      break;
+    case Change::Directory:
+      fs::remove(file, ec);
+      fs::create_directory(file, ec);
+      break;
+    case Change::LinkInside:
+      fs::remove(file, ec);
+      fs::create_symlink(kInsideTarget, file, ec);
+      break;
+    case Change::LinkOutside:
+      fs::remove(file, ec);
+      fs::create_symlink(fs::relative(Outside(), file.parent_path()), file, ec);
+      break;
   }
+}
+
+// What the name leads to: a regular file of the drive, or nothing the
+// viewer may show.
+bool Viewable(const fs::path& file) {
+  std::error_code ec;
+  if (IsRegular(file)) return true;
+  return fs::is_symlink(fs::symlink_status(file, ec)) && fs::read_symlink(file, ec) == kInsideTarget;
 }
 
 }  // namespace
@@ -89,13 +148,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (next < steps.size()) Make(steps[next++], file);
   };
   ProgramRun run(pc);
-  auto result = fuzz::CallChecked(pc, run, *ProgramRun::Table().Find("FNVIEW"),
-                                  {Value::Character("CHANGING.TXT")});
+  const Routine& fnview = *ProgramRun::Table().Find("FNVIEW");
+  const std::vector<Value> name = {Value::Character("CHANGING.TXT")};
+  auto result = fuzz::CallChecked(pc, run, fnview, name);
   if (!result || *result != Value::Logical(true)) {
     std::fprintf(stderr, "fuzz: the viewer did not end with true on its keys\n");
     std::abort();
   }
+
+  pc.onKeyWait = nullptr;
+  pc.PushKey(Key{0x1B, 0, false});
+  const bool viewable = Viewable(file);
+  result = fuzz::CallChecked(pc, run, fnview, name);
+  if (!result || *result != Value::Logical(viewable)) {
+    std::fprintf(stderr, "fuzz: a second viewing answered %s where %s stands\n",
+                 result ? ToLiteral(*result).c_str() : "nothing",
+                 viewable ? "a file of the drive" : "no file the viewer may show");
+    std::abort();
+  }
   std::error_code ec;
-  fs::remove(file, ec);
+  fs::remove_all(file, ec);
+  fs::remove(file.string() + ".new", ec);
   return 0;
 }
