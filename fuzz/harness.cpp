@@ -38,6 +38,12 @@ const std::vector<Fixture>& Fixtures() {
   return fixtures;
 }
 
+constexpr const char* kSecret = "SECRET OUTSIDE THE DRIVE";
+
+// Beside the drive, a directory that a link of the drive (LINKDIR) leads
+// to: nothing in it may be read, made or removed through the drive.
+fs::path OutsideOf(const fs::path& root) { return root.string() + "-outside"; }
+
 void MakeDrive(const fs::path& root) {
   fs::remove_all(root);
   fs::create_directories(root / "OLD");
@@ -45,6 +51,11 @@ void MakeDrive(const fs::path& root) {
     fs::create_directories((root / f.name).parent_path());
     std::ofstream(root / f.name, std::ios::binary) << f.bytes;
   }
+  const fs::path outside = OutsideOf(root);
+  fs::remove_all(outside);
+  fs::create_directories(outside / "VICTIM");
+  std::ofstream(outside / "SECRET.TXT") << kSecret << "\r\n";
+  fs::create_directory_symlink(fs::path("..") / outside.filename(), root / "LINKDIR");
 }
 
 std::set<std::string> Entries(const fs::path& root) {
@@ -58,14 +69,17 @@ std::set<std::string> Entries(const fs::path& root) {
 struct DriveHolder {
   fs::path root;
   std::set<std::string> entries;
+  std::set<std::string> outside;
   DriveHolder() {
     root = fs::temp_directory_path() / ("fnlib-fuzz-" + std::to_string(::getpid()));
     MakeDrive(root);
     entries = Entries(root);
+    outside = Entries(OutsideOf(root));
   }
   ~DriveHolder() {
     std::error_code ec;
     fs::remove_all(root, ec);
+    fs::remove_all(OutsideOf(root), ec);
   }
 };
 
@@ -131,6 +145,22 @@ void CheckAnswer(const Routine& routine, const Value& v) {
   }
 }
 
+// Nothing outside the drive changed, and a viewer shows nothing of it.
+void CheckSandbox(ModelPc& pc, const Routine& routine, const std::optional<Value>& result) {
+  if (Entries(OutsideOf(Holder().root)) != Holder().outside) {
+    std::fprintf(stderr, "fuzz: %s changed a directory outside the drive\n", routine.name);
+    std::abort();
+  }
+  if (std::string_view(routine.name) != "FNVIEW" || result != Value::Logical(true)) return;
+  std::string shown;
+  for (int row = 0; row < 25; ++row)
+    for (int column = 0; column < pc.Columns(); ++column) shown += static_cast<char>(pc.CharAt(row, column));
+  if (shown.find(kSecret) != std::string::npos) {
+    std::fprintf(stderr, "fuzz: FNVIEW showed a file outside the drive\n");
+    std::abort();
+  }
+}
+
 void CloseEverything(ModelPc& pc) {
   for (uint16_t h = 0; h < 64; ++h) pc.Files().Close(h);
 }
@@ -148,6 +178,7 @@ const std::vector<std::string>& FixtureNames() {
   static const std::vector<std::string> names = {
       "REPORT.TXT", "report.txt", "EMPTY.TXT", "LONG.TXT", "LEDGER\\MAY.TXT", "C:\\LEDGER\\MAY.TXT",
       "LEDGER", "OLD", "NEW", "OLD\\NEW", "..\\..\\REPORT.TXT", "D:\\X", "REPORT.TXT   ", "",
+      "LINKDIR", "LINKDIR\\SECRET.TXT", "LINKDIR\\VICTIM", "LINKDIR\\NEW", "linkdir/./secret.txt",
       "S", "L", "R", "U", "D", "11", "UL", "CR", std::string(63, 'A'), std::string(64, 'A'),
       std::string(70, 'B'), std::string(71, 'B')};
   return names;
@@ -196,6 +227,7 @@ std::optional<Value> CallChecked(StrictPc& pc, ProgramRun& run, const Routine& r
     ended = false;
   }
   pc.AllowAll();
+  CheckSandbox(pc, routine, ended ? std::optional<Value>(result) : std::nullopt);
   if (!ended) {
     CloseEverything(pc);
     return std::nullopt;

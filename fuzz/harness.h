@@ -17,7 +17,8 @@ namespace fn::fuzz {
 
 // A host directory for drive C:, made once a process and removed at its
 // exit: a short text, an empty file, a file of long lines, one in a
-// directory, and a directory to remove.
+// directory, a directory to remove, and a link to a directory outside the
+// drive, which no routine may reach.
 const std::filesystem::path& Drive();
 // Puts the drive back as Drive() made it when a routine changed what
 // stands in it (FNMKDIR, FNRMDIR).
