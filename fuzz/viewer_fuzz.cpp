@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kMostKeys = 40;
-constexpr size_t kMostBytes = 40000;  // enough to slide the 10240-byte buffer
+constexpr size_t kMostBytes = 25000;  // enough to slide the 10240-byte buffer twice
 
 // A file's bytes: a unit from the input repeated to a length of its own.
 std::string Content(FuzzedDataProvider& in) {
