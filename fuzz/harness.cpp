@@ -11,6 +11,8 @@
 #include <set>
 #include <string_view>
 
+#include "platform/pc.h"
+
 namespace fn::fuzz {
 
 namespace {
@@ -127,8 +129,8 @@ void CheckAnswer(const Routine& routine, const Value& v) {
   } else if (name == "FNCURCHR") {
     if (!IsText(v, 1)) Broken(routine, v, "more than one character");
   } else if (name == "FNIL") {
-    // A scan from past the last cell over a page of blanks counts all 2000.
-    if (v.kind != Value::Kind::Integer || v.integer < 0 || v.integer > 2000)
+    // A scan from past the last cell over a page of blanks counts them all.
+    if (v.kind != Value::Kind::Integer || v.integer < 0 || v.integer > kPageCells)
       Broken(routine, v, "not a count of page cells");
   } else if (name == "FNCSCAN1" || name == "FNCSCAN2" || name == "FNLANNUM" ||
              name == "FNFILES") {
@@ -153,7 +155,7 @@ void CheckSandbox(ModelPc& pc, const Routine& routine, const std::optional<Value
   }
   if (std::string_view(routine.name) != "FNVIEW" || result != Value::Logical(true)) return;
   std::string shown;
-  for (int row = 0; row < 25; ++row)
+  for (int row = 0; row < kTextRows; ++row)
     for (int column = 0; column < pc.Columns(); ++column) shown += static_cast<char>(pc.CharAt(row, column));
   if (shown.find(kSecret) != std::string::npos) {
     std::fprintf(stderr, "fuzz: FNVIEW showed a file outside the drive\n");

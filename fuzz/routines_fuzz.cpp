@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fuzz/harness.h"
+#include "platform/pc.h"
 
 namespace {
 
@@ -17,10 +18,12 @@ constexpr int kMostParams = 9;  // one past the reference form's eight
 void FillScreen(fn::ModelPc& pc, const std::string& bytes) {
   if (bytes.empty()) return;
   uint8_t* memory = pc.Memory();
-  const uint32_t colour = fn::ModelPc::Linear(fn::kColourSegment, 0);
-  const uint32_t mono = fn::ModelPc::Linear(fn::kMonoSegment, 0);
-  for (uint32_t i = 0; i < 0x4000; ++i) memory[colour + i] = static_cast<uint8_t>(bytes[i % bytes.size()]);
-  for (uint32_t i = 0; i < 4000; ++i) memory[mono + i] = static_cast<uint8_t>(bytes[(i * 7) % bytes.size()]);
+  const uint32_t colour = fn::LinearAddress(fn::kColourSegment, 0);
+  const uint32_t mono = fn::LinearAddress(fn::kMonoSegment, 0);
+  for (uint32_t i = 0; i < fn::kCgaBytes; ++i)
+    memory[colour + i] = static_cast<uint8_t>(bytes[i % bytes.size()]);
+  for (uint32_t i = 0; i < fn::kPageBytes; ++i)
+    memory[mono + i] = static_cast<uint8_t>(bytes[(i * 7) % bytes.size()]);
 }
 
 }  // namespace
@@ -40,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::StrictPc pc(settings);
 
   pc.SetVideoMode(in.ConsumeIntegral<uint8_t>());
-  FillScreen(pc, in.ConsumeBytesAsString(in.ConsumeIntegralInRange<size_t>(0, 4000)));
+  FillScreen(pc, in.ConsumeBytesAsString(in.ConsumeIntegralInRange<size_t>(0, fn::kPageBytes)));
   pc.SetCursor(in.ConsumeIntegralInRange<uint8_t>(0, 24),
                in.ConsumeIntegralInRange<uint8_t>(0, static_cast<uint8_t>(pc.Columns() - 1)));
   pc.SetCursorShape(in.ConsumeIntegral<uint8_t>(), in.ConsumeIntegral<uint8_t>());

@@ -3,21 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/pc.h"
 #include "viewer/viewer.h"
-#include "window/picture/title_picture.h"
 
 namespace fn::fuzz {
 
-namespace {
-constexpr uint32_t kPageBytes = 80 * 25 * 2;
-constexpr uint8_t kMonoMode = 7;
-
-uint32_t LinearOf(uint16_t segment, uint16_t offset) { return ModelPc::Linear(segment, offset); }
-}  // namespace
-
 void StrictPc::AllowPage(bool write, bool charactersOnly) {
-  const uint16_t segment = Mode() == kMonoMode ? kMonoSegment : kColourSegment;
-  regions_.push_back({LinearOf(segment, 0), LinearOf(segment, 0) + kPageBytes, write, charactersOnly});
+  const uint32_t page = LinearAddress(TextSegmentOf(Mode()), 0);
+  regions_.push_back({page, page + kPageBytes, write, charactersOnly});
 }
 
 void StrictPc::Allow(std::string_view routine) {
@@ -29,18 +22,17 @@ void StrictPc::Allow(std::string_view routine) {
   } else if (routine == "FNWINDOW" || routine == "FNSCROLL") {
     AllowPage(true, false);
   } else if (routine == "GRAPHICS") {
-    regions_.push_back({LinearOf(kColourSegment, 0),
-                        LinearOf(kColourSegment, 0) + static_cast<uint32_t>(kTitlePictureSize), true,
-                        false});
+    const uint32_t cga = LinearAddress(kColourSegment, 0);
+    regions_.push_back({cga, cga + kCgaBytes, true, false});
   } else if (routine == "FNVIEW") {
-    const uint32_t mode = LinearOf(kBiosDataSegment, kBiosVideoMode);
-    const uint32_t columns = LinearOf(kBiosDataSegment, kBiosColumns);
+    const uint32_t mode = LinearAddress(kBiosDataSegment, kBiosVideoMode);
+    const uint32_t columns = LinearAddress(kBiosDataSegment, kBiosColumns);
     regions_.push_back({mode, mode + 1, false, false});
     regions_.push_back({columns, columns + 1, false, false});
-    const uint16_t segment = Mode() == kMonoMode ? kMonoSegment : kColourSegment;
-    const uint32_t window = LinearOf(segment, Viewer::kWindowOrigin);
+    const uint32_t window = LinearAddress(TextSegmentOf(Mode()), Viewer::kWindowOrigin);
     regions_.push_back(
-        {window, window + static_cast<uint32_t>(Columns()) * Viewer::kPageHeight * 2, true, false});
+        {window, window + static_cast<uint32_t>(Columns()) * Viewer::kPageHeight * kCellBytes, true,
+         false});
   }
 }
 
@@ -58,13 +50,13 @@ void StrictPc::Check(uint32_t at, bool write) const {
 }
 
 uint8_t StrictPc::ReadByte(uint16_t segment, uint16_t offset) {
-  const uint32_t at = LinearOf(segment, offset);
+  const uint32_t at = LinearAddress(segment, offset);
   if (!IsVideo(at)) Check(at, false);
   return ModelPc::ReadByte(segment, offset);
 }
 
 void StrictPc::WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
-  const uint32_t at = LinearOf(segment, offset);
+  const uint32_t at = LinearAddress(segment, offset);
   if (!IsVideo(at)) Check(at, true);
   ModelPc::WriteByte(segment, offset, value);
 }

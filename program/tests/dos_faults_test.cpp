@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "platform/model_pc.h"
+#include "platform/pc.h"
 #include "platform/testing/temp_dir.h"
 #include "program/program_run.h"
+#include "viewer/viewer.h"
 
 namespace fn {
 namespace {
@@ -86,11 +88,12 @@ struct Scenario {
 std::vector<std::string> WindowRows(ModelPc& pc) {
   std::vector<std::string> rows;
   const int columns = pc.Columns();
-  const uint16_t segment = pc.Mode() == 7 ? kMonoSegment : kColourSegment;
-  for (int r = 0; r < 21; ++r) {
+  const uint16_t segment = TextSegmentOf(pc.Mode());
+  for (int r = 0; r < Viewer::kPageHeight; ++r) {
     std::string row;
     for (int c = 0; c < columns; ++c)
-      row += static_cast<char>(pc.ReadByte(segment, static_cast<uint16_t>(480 + (r * columns + c) * 2)));
+      row += static_cast<char>(pc.ReadByte(
+          segment, static_cast<uint16_t>(Viewer::kWindowOrigin + (r * columns + c) * kCellBytes)));
     row.erase(row.find_last_not_of(' ') + 1);
     rows.push_back(row);
   }
