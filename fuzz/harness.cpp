@@ -218,6 +218,15 @@ Key AnyKey(FuzzedDataProvider& in) {
   return k;
 }
 
+void AnyFailures(FuzzedDataProvider& in, ModelPc& pc) {
+  const int failures = in.ConsumeIntegralInRange<int>(0, 2);
+  for (int i = 0; i < failures; ++i) {
+    const auto service = static_cast<DosService>(in.ConsumeIntegralInRange<int>(0, kDosServiceCount - 1));
+    const auto nth = in.ConsumeIntegralInRange<uint32_t>(0, 8);
+    pc.FailService(service, nth, in.ConsumeIntegral<uint16_t>());
+  }
+}
+
 std::optional<Value> CallChecked(StrictPc& pc, ProgramRun& run, const Routine& routine,
                                  const std::vector<Value>& args) {
   pc.Allow(routine.name);

@@ -33,6 +33,10 @@ Value AnyValue(FuzzedDataProvider& in);
 // A key as the keyboard gives it: mostly the viewer's keys, at times any.
 Key AnyKey(FuzzedDataProvider& in);
 
+// Makes up to two DOS services fail, at a call of their own or at every
+// call, with any error code.
+void AnyFailures(FuzzedDataProvider& in, ModelPc& pc);
+
 // Calls the routine on the strict PC, which allows what the routine may
 // touch, and gives its answer. A routine that waits for a key when none is
 // left is ended there (its open file closed) and gives nothing. Aborts when

@@ -1,5 +1,6 @@
 // Every routine with parameters of every kind, on a strict PC in a random
-// video mode with random screen contents, cursor, keys and machine answers.
+// video mode with random screen contents, cursor, keys, machine answers and
+// DOS services that fail.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t keys = in.ConsumeIntegralInRange<size_t>(0, kMostKeys);
   for (size_t i = 0; i < keys; ++i) pc.PushKey(fuzz::AnyKey(in));
 
+  fuzz::AnyFailures(in, pc);
   ProgramRun run(pc);
   const auto& routines = ProgramRun::Table().All();
   for (size_t n = 0; n < kMostCalls && in.remaining_bytes() > 0; ++n) {
