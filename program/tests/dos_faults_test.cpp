@@ -176,6 +176,10 @@ void CheckView(const Outcome& o) {
     EXPECT_EQ(o.answer, Value::Logical(false));
     EXPECT_EQ(o.beeps, 1u);
     EXPECT_TRUE(o.sights.empty());
+    // The open is the one request: nothing read, nothing to close.
+    const auto requests = std::count_if(o.trace.begin(), o.trace.end(),
+                                        [](const std::string& l) { return l.rfind("OUT ", 0) != 0; });
+    EXPECT_EQ(requests, 1);
     EXPECT_EQ(o.trace.front().rfind("3D ", 0), 0u);
     return;
   }
