@@ -41,21 +41,11 @@ Regs Dos(uint8_t function, Regs r = {}) {
   return Interrupt<0x21>(r);
 }
 
-uint16_t ReadWord(Platform& pc, uint16_t segment, uint16_t offset) {
-  return static_cast<uint16_t>(pc.ReadByte(segment, offset) |
-                               pc.ReadByte(segment, static_cast<uint16_t>(offset + 1)) << 8);
-}
-
-void WriteWord(Platform& pc, uint16_t segment, uint16_t offset, uint16_t value) {
-  pc.WriteByte(segment, offset, Low(value));
-  pc.WriteByte(segment, static_cast<uint16_t>(offset + 1), High(value));
-}
 
 constexpr uint16_t kMouseVector = 0x33 * 4;  // 0000:00CC, INT 33h's far pointer
 
-}  // namespace
-
-uint8_t RealPc::ReadByte(uint16_t segment, uint16_t offset) {
+// Memory anywhere in the first MiB, through FS, which the compiler leaves alone.
+uint8_t Peek(uint16_t segment, uint16_t offset) {
   uint8_t value;
   asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%k2), %0"
                : "=q"(value)
@@ -64,12 +54,27 @@ uint8_t RealPc::ReadByte(uint16_t segment, uint16_t offset) {
   return value;
 }
 
-void RealPc::WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
+void Poke(uint16_t segment, uint16_t offset, uint8_t value) {
   asm volatile("movw %w0, %%fs\n\tmovb %b2, %%fs:(%k1)"
                :
                : "r"(segment), "r"(static_cast<uint32_t>(offset)), "q"(value)
                : "memory");
 }
+
+uint16_t ReadWord(uint16_t segment, uint16_t offset) {
+  return static_cast<uint16_t>(Peek(segment, offset) | Peek(segment, static_cast<uint16_t>(offset + 1)) << 8);
+}
+
+void WriteWord(uint16_t segment, uint16_t offset, uint16_t value) {
+  Poke(segment, offset, Low(value));
+  Poke(segment, static_cast<uint16_t>(offset + 1), High(value));
+}
+
+}  // namespace
+
+uint8_t RealPc::ReadByte(uint16_t segment, uint16_t offset) { return Peek(segment, offset); }
+
+void RealPc::WriteByte(uint16_t segment, uint16_t offset, uint8_t value) { Poke(segment, offset, value); }
 
 void RealPc::SetVideoMode(uint8_t mode) {
   Regs r;
@@ -111,25 +116,35 @@ uint8_t RealPc::GetVideoMode() {
   return Low(Interrupt<0x10>(r).ax);
 }
 
-bool RealPc::SetKeys(const Key* keys, int count) {
-  if (count > kMaxKeys) return false;
-  for (int i = 0; i < count; ++i) keys_[i] = keys[i];
-  keyCount_ = count;
+bool RealPc::AddKeys(const Key* keys, int count) {
+  // The keys read so far make room.
+  const int waiting = keyCount_ - nextKey_;
+  for (int i = 0; i < waiting; ++i) keys_[i] = keys_[nextKey_ + i];
   nextKey_ = 0;
+  keyCount_ = waiting;
+  if (count > kMaxKeys - waiting) return false;
+  for (int i = 0; i < count; ++i) keys_[keyCount_++] = keys[i];
   return true;
 }
 
+void RealPc::SetCursor(uint8_t row, uint8_t column) {
+  Regs r;
+  r.ax = 0x0200;
+  r.dx = Word(row, column);
+  Interrupt<0x10>(r);
+}
+
 void RealPc::Feed() {
-  const uint16_t head = ReadWord(*this, kBiosDataSegment, kBiosKeyBufferHead);
-  uint16_t tail = ReadWord(*this, kBiosDataSegment, kBiosKeyBufferTail);
+  const uint16_t head = ReadWord(kBiosDataSegment, kBiosKeyBufferHead);
+  uint16_t tail = ReadWord(kBiosDataSegment, kBiosKeyBufferTail);
   if (head != tail) return;  // a key is waiting already
   if (nextKey_ >= keyCount_) {
     if (onNoKeys != nullptr) onNoKeys();
     Exit(3);
   }
   const Key& k = keys_[nextKey_++];
-  uint16_t start = ReadWord(*this, kBiosDataSegment, kBiosKeyBufferStartPtr);
-  uint16_t end = ReadWord(*this, kBiosDataSegment, kBiosKeyBufferEndPtr);
+  uint16_t start = ReadWord(kBiosDataSegment, kBiosKeyBufferStartPtr);
+  uint16_t end = ReadWord(kBiosDataSegment, kBiosKeyBufferEndPtr);
   if (start == 0 || end <= start) {
     start = kBiosKeyBuffer;
     end = kBiosKeyBufferEnd;
@@ -137,10 +152,10 @@ void RealPc::Feed() {
   const uint8_t flags = ReadByte(kBiosDataSegment, kBiosKeyFlags);
   WriteByte(kBiosDataSegment, kBiosKeyFlags,
             static_cast<uint8_t>((flags & ~kShiftKeys) | (k.shift ? kLeftShift : 0)));
-  WriteWord(*this, kBiosDataSegment, tail, Word(k.scan, k.ascii));
+  WriteWord(kBiosDataSegment, tail, Word(k.scan, k.ascii));
   tail = static_cast<uint16_t>(tail + 2);
   if (tail >= end) tail = start;
-  WriteWord(*this, kBiosDataSegment, kBiosKeyBufferTail, tail);
+  WriteWord(kBiosDataSegment, kBiosKeyBufferTail, tail);
 }
 
 uint16_t RealPc::ReadKey() {
@@ -286,20 +301,20 @@ void Exit(uint8_t status) {
   }
 }
 
+// The program segment prefix: at 80h the length of the command tail, from
+// 81h its characters, ending in CR.
 void CommandTail(char* out, size_t size) {
+  if (size == 0) return;
   uint16_t segment;
   asm volatile("movw %%ds, %0" : "=r"(segment));
-  RealPc pc;
-  const uint8_t length = pc.ReadByte(segment, 0x80);
-  size_t n = 0;
+  const uint8_t length = Peek(segment, 0x80);
+  auto at = [segment](uint16_t i) { return static_cast<char>(Peek(segment, static_cast<uint16_t>(0x81 + i))); };
   uint16_t i = 0;
-  while (i < length && pc.ReadByte(segment, static_cast<uint16_t>(0x81 + i)) == ' ') ++i;
-  for (; i < length && i < 127 && n + 1 < size; ++i) {
-    const char c = static_cast<char>(pc.ReadByte(segment, static_cast<uint16_t>(0x81 + i)));
-    if (c == '\r') break;
-    out[n++] = c;
-  }
-  if (size > 0) out[n] = '\0';
+  while (i < length && (at(i) == ' ' || at(i) == '\t')) ++i;
+  size_t n = 0;
+  for (; i < length && i < 127 && n + 1 < size && at(i) != '\r'; ++i) out[n++] = at(i);
+  while (n > 0 && (out[n - 1] == ' ' || out[n - 1] == '\t')) --n;
+  out[n] = '\0';
 }
 
 }  // namespace fn::dos

@@ -19,9 +19,11 @@ class RealPc final : public Platform {
  public:
   static constexpr int kMaxKeys = 128;
 
-  // The keys typed from now on, replacing those not yet read. Beyond
-  // kMaxKeys they are refused (false).
-  bool SetKeys(const Key* keys, int count);
+  // Adds keys to those typed from now on. Beyond kMaxKeys waiting they are
+  // refused (false).
+  bool AddKeys(const Key* keys, int count);
+  // INT 10h 02h: the cursor of page 0.
+  void SetCursor(uint8_t row, uint8_t column);
   // Called when a routine waits for a key and none is left: it never
   // returns (the program ends with its own status).
   void (*onNoKeys)() = nullptr;
