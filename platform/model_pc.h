@@ -163,6 +163,9 @@ class ModelPc : public Platform {
   // DOS.
   DosFiles& Files() { return *files_; }
   const BoundedLog<std::string>& DosOutput() const { return dosOutput_; }
+  // Where DOS's standard output goes when it is redirected (a file, a pipe):
+  // set, DOS 09h text goes here instead of to the screen at the cursor.
+  std::function<void(const std::string&)> standardOutput;
   // The DOS requests made, as "39 path", "3D name", "67 count"...
   const BoundedLog<std::string>& DosRequests() const { return dosRequests_; }
   // Sees every DOS request with its answer ("3D A.TXT = 5", "3F 5 10240 =
