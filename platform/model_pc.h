@@ -80,7 +80,7 @@ struct ModelSettings {
   std::filesystem::path root = ".";  // drive C:
   uint16_t dosVersion = 0x0005;     // DOS 5.0
   uint8_t station = 0;
-  uint16_t handleLimit = 255;       // largest count DOS 67h accepts
+  uint16_t handleLimit = 0xFFFF;    // largest count DOS 67h accepts: any 16-bit count, as DOS
   uint16_t handleRefusal = 0x08;    // the error code for a larger count
   uint16_t mouseAnswer = kMouseDriverAnswered;  // or kMouseReset: no driver
   CpuClass cpu = CpuClass::k80386;
