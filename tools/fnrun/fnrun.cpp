@@ -112,17 +112,39 @@ std::string OptionHelp() {
   return s;
 }
 
+// DUMP: each row as a character result prints.
+std::string PageLiterals(ModelPc& pc) {
+  std::string s;
+  for (int r = 0; r < kTextRows; ++r) {
+    std::string row;
+    for (int c = 0; c < pc.Columns(); ++c) row += static_cast<char>(pc.CharAt(r, c));
+    s += ToLiteral(Value::Character(row)) + '\n';
+  }
+  return s;
+}
+
 int RunStatements(const std::vector<Statement>& statements, Session& s) {
   for (const Statement& st : statements) {
     if (const auto* call = std::get_if<CallStatement>(&st)) {
       s.Print(ToLiteral(s.run.Call(*call->routine, call->args)) + '\n');
+    } else if (const auto* say = std::get_if<SayStatement>(&st)) {
+      s.pc.Say(say->row, say->column, say->text);
+    } else if (const auto* keys = std::get_if<KeysStatement>(&st)) {
+      for (const Key& k : keys->keys) s.pc.PushKey(k);
     } else {
-      const auto& say = std::get<SayStatement>(st);
-      s.pc.Say(say.row, say.column, say.text);
+      s.Print(std::get<PageStatement>(st).attributes ? DumpAttrs(s.pc) : PageLiterals(s.pc));
     }
     s.pc.StatementEnded();
   }
   return kOk;
+}
+
+std::string ReadScript(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream text;
+  text << f.rdbuf();
+  if (!f) throw BadInput("cannot read the statement file " + path);
+  return text.str();
 }
 
 }  // namespace
@@ -184,8 +206,15 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       out << Usage();
       return kOk;
     }
-    command = PlanCommand(o);
-    if (!command) {
+    if (!o.script.empty()) {
+      if (!o.words.empty()) throw BadInput("give statements or --script, not both");
+      std::string e;
+      auto st = ParseScript(ReadScript(o.script), ProgramRun::Table(), &e);
+      if (!st) throw BadInput(o.script + ", " + e);
+      statements = std::move(*st);
+    }
+    command = o.script.empty() ? PlanCommand(o) : std::nullopt;
+    if (!command && o.script.empty()) {
       for (const std::string& w : o.words) {
         std::string e;
         auto st = ParseStatement(w, ProgramRun::Table(), &e);
@@ -228,6 +257,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   if (!o.wav.empty()) pc.Track().onSpan = [&](const host::ToneSpan& span) { rec.wav.Add(span); };
   ProgramRun run(pc);
   Session session{pc, run, out, {}};
+  // Headless, DOS's standard output is fnrun's, in order with the answers;
+  // on the terminal DOS writes at the cursor.
+  if (o.host.console == nullptr) pc.standardOutput = [&session](const std::string& text) { session.Print(text); };
   int status = kOk;
   try {
     status = command ? RunCommand(*command, session, err) : RunStatements(statements, session);

@@ -93,6 +93,8 @@ const std::vector<OptionSpec> kOptions = {
      [](Options& o, const std::string& v) { o.png = v; }},
     {"--shots", "DIR", "a numbered picture each time a routine waits for a key", false,
      [](Options& o, const std::string& v) { o.shots = v; }},
+    {"--script", "FILE", "run the statements of FILE, one a line (KEYS, DUMP, ATTRS too)", true,
+     [](Options& o, const std::string& v) { o.script = v; }},
     {"--help", nullptr, "this text", false, [](Options& o, const std::string&) { o.help = true; }},
 };
 
@@ -105,7 +107,11 @@ uint16_t DosVersionValue(const std::string& v) {
   const std::string bad = "--dos-version takes X.YY (for instance 3.30), not '" + v + "'";
   try {
     const int major = WholeNumber("--dos-version", v.substr(0, dot), 0, 255);
-    const int minor = dot == std::string::npos ? 0 : WholeNumber("--dos-version", v.substr(dot + 1), 0, 99);
+    // As DOS writes versions: 3.3 is 3.30, 3.03 is 3.03.
+    const std::string digits = dot == std::string::npos ? "0" : v.substr(dot + 1);
+    if (digits.size() > 2) throw BadInput(bad);
+    int minor = WholeNumber("--dos-version", digits, 0, 99);
+    if (digits.size() == 1) minor *= 10;
     return static_cast<uint16_t>(major | minor << 8);
   } catch (const BadInput&) {
     throw BadInput(bad);

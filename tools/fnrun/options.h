@@ -27,6 +27,7 @@ struct Options {
   // Outputs written after the statements; "-" is standard output.
   std::string dump, attrs, tones, wav;
   std::string png;    // a picture of the display after the statements
+  std::string script;  // a statement file, in place of statements on the command line
   std::string shots;  // a directory for a picture at every wait for a key
   bool headless = false;  // given, or implied by a scripted option
   bool help = false;
