@@ -40,7 +40,16 @@ const std::vector<Fixture>& Fixtures() {
   return fixtures;
 }
 
-constexpr const char* kSecret = "SECRET OUTSIDE THE DRIVE";
+// The outside file's text changes with every input: were it fixed, the
+// fuzzer would soon learn it from the check's comparisons and write it into
+// a file of the drive.
+std::string secret = "SECRET OUTSIDE THE DRIVE";
+uint64_t inputs = 0;
+
+void WriteSecret(const fs::path& outside) {
+  secret = "SECRET OUTSIDE THE DRIVE " + std::to_string(::getpid()) + "." + std::to_string(++inputs);
+  std::ofstream(outside / "SECRET.TXT") << secret << "\r\n";
+}
 
 // Beside the drive, a directory that a link of the drive (LINKDIR) leads
 // to: nothing in it may be read, made or removed through the drive.
@@ -56,7 +65,7 @@ void MakeDrive(const fs::path& root) {
   const fs::path outside = OutsideOf(root);
   fs::remove_all(outside);
   fs::create_directories(outside / "VICTIM");
-  std::ofstream(outside / "SECRET.TXT") << kSecret << "\r\n";
+  WriteSecret(outside);
   fs::create_directory_symlink(fs::path("..") / outside.filename(), root / "LINKDIR");
 }
 
@@ -157,7 +166,7 @@ void CheckSandbox(ModelPc& pc, const Routine& routine, const std::optional<Value
   std::string shown;
   for (int row = 0; row < kTextRows; ++row)
     for (int column = 0; column < pc.Columns(); ++column) shown += static_cast<char>(pc.CharAt(row, column));
-  if (shown.find(kSecret) != std::string::npos) {
+  if (shown.find(secret) != std::string::npos) {
     std::fprintf(stderr, "fuzz: FNVIEW showed a file outside the drive\n");
     std::abort();
   }
@@ -174,6 +183,7 @@ const fs::path& Drive() { return Holder().root; }
 void RestoreDrive() {
   DriveHolder& h = Holder();
   if (Entries(h.root) != h.entries) MakeDrive(h.root);
+  WriteSecret(OutsideOf(h.root));
 }
 
 const std::vector<std::string>& FixtureNames() {

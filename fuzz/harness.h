@@ -21,7 +21,8 @@ namespace fn::fuzz {
 // drive, which no routine may reach.
 const std::filesystem::path& Drive();
 // Puts the drive back as Drive() made it when a routine changed what
-// stands in it (FNMKDIR, FNRMDIR).
+// stands in it (FNMKDIR, FNRMDIR), and gives the file outside it a new
+// text. Called at the end of each input.
 void RestoreDrive();
 // Names that reach the fixtures, for the texts the generators choose.
 const std::vector<std::string>& FixtureNames();

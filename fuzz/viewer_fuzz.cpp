@@ -169,5 +169,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::error_code ec;
   fs::remove_all(file, ec);
   fs::remove(file.string() + ".new", ec);
+  fuzz::RestoreDrive();
   return 0;
 }
