@@ -240,6 +240,8 @@ void AnyFailures(FuzzedDataProvider& in, ModelPc& pc) {
 std::optional<Value> CallChecked(StrictPc& pc, ProgramRun& run, const Routine& routine,
                                  const std::vector<Value>& args) {
   pc.Allow(routine.name);
+  const uint8_t port61 = pc.Port61();
+  const size_t portWrites = pc.PortWrites().Total();
   Value result;
   bool ended = true;
   try {
@@ -256,6 +258,14 @@ std::optional<Value> CallChecked(StrictPc& pc, ProgramRun& run, const Routine& r
   CheckAnswer(routine, result);
   if (pc.Files().OpenCount() != 0) {
     std::fprintf(stderr, "fuzz: %s left a file open\n", routine.name);
+    std::abort();
+  }
+  // A routine that sounded the speaker cleared both its bits again, and
+  // kept the other bits of port 61h as it found them.
+  if (pc.PortWrites().Total() != portWrites &&
+      ((pc.Port61() & kSpeakerBits) != 0 || (pc.Port61() & ~kSpeakerBits) != (port61 & ~kSpeakerBits))) {
+    std::fprintf(stderr, "fuzz: %s left port 61h at %02X, found at %02X\n", routine.name,
+                 pc.Port61(), port61);
     std::abort();
   }
   return result;
