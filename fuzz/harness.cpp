@@ -241,6 +241,7 @@ std::optional<Value> CallChecked(StrictPc& pc, ProgramRun& run, const Routine& r
                                  const std::vector<Value>& args) {
   pc.Allow(routine.name);
   const uint8_t port61 = pc.Port61();
+  const uint16_t flags = pc.Flags();
   const size_t portWrites = pc.PortWrites().Total();
   Value result;
   bool ended = true;
@@ -266,6 +267,11 @@ std::optional<Value> CallChecked(StrictPc& pc, ProgramRun& run, const Routine& r
       ((pc.Port61() & kSpeakerBits) != 0 || (pc.Port61() & ~kSpeakerBits) != (port61 & ~kSpeakerBits))) {
     std::fprintf(stderr, "fuzz: %s left port 61h at %02X, found at %02X\n", routine.name,
                  pc.Port61(), port61);
+    std::abort();
+  }
+  if (pc.Flags() != flags) {
+    std::fprintf(stderr, "fuzz: %s left the flags at %04X, found at %04X\n", routine.name,
+                 pc.Flags(), flags);
     std::abort();
   }
   return result;
