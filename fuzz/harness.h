@@ -42,7 +42,9 @@ void AnyFailures(FuzzedDataProvider& in, ModelPc& pc);
 // touch, and gives its answer. A routine that waits for a key when none is
 // left is ended there (its open file closed) and gives nothing. Aborts when
 // an answer breaks what every call of that routine keeps to, or a routine
-// that ended leaves a file open.
+// that ended leaves a file open, the speaker on or port 61h's other bits
+// changed, or the flag register changed; or when anything outside the
+// drive changed or was shown.
 std::optional<Value> CallChecked(StrictPc& pc, ProgramRun& run, const Routine& routine,
                  const std::vector<Value>& args);
 
