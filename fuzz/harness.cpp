@@ -180,6 +180,8 @@ void CloseEverything(ModelPc& pc) {
 
 const fs::path& Drive() { return Holder().root; }
 
+fs::path OutsideFile() { return OutsideOf(Holder().root) / "SECRET.TXT"; }
+
 void RestoreDrive() {
   DriveHolder& h = Holder();
   if (Entries(h.root) != h.entries) MakeDrive(h.root);

@@ -24,6 +24,8 @@ const std::filesystem::path& Drive();
 // stands in it (FNMKDIR, FNRMDIR), and gives the file outside it a new
 // text. Called at the end of each input.
 void RestoreDrive();
+// The file beside the drive that LINKDIR leads to.
+std::filesystem::path OutsideFile();
 // Names that reach the fixtures, for the texts the generators choose.
 const std::vector<std::string>& FixtureNames();
 

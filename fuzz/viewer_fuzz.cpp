@@ -47,21 +47,6 @@ enum class Change : uint8_t {
 
 constexpr const char* kInsideTarget = "REPORT.TXT";
 
-// A regular file outside the drive, for links that lead out of it.
-const fs::path& Outside() {
-  static const fs::path outside = [] {
-    const fs::path dir = fn::fuzz::Drive().string() + "-outside";
-    fs::create_directories(dir);
-    std::ofstream(dir / "SECRET.TXT") << "not for the viewer\n";
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(fn::fuzz::Drive().string() + "-outside", ec);
-    });
-    return dir / "SECRET.TXT";
-  }();
-  return outside;
-}
-
 bool IsRegular(const fs::path& file) {
   std::error_code ec;
   return fs::symlink_status(file, ec).type() == fs::file_type::regular;
@@ -107,7 +92,7 @@ void Make(const Step& s, const fs::path& file) {
       break;
     case Change::LinkOutside:
       fs::remove(file, ec);
-      fs::create_symlink(fs::relative(Outside(), file.parent_path()), file, ec);
+      fs::create_symlink(fs::relative(fn::fuzz::OutsideFile(), file.parent_path()), file, ec);
       break;
   }
 }
