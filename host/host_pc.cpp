@@ -6,13 +6,14 @@
 #include <cstring>
 #include <thread>
 
+#include "viewer/viewer_file.h"
+
 namespace fn::host {
 
 namespace {
 
-constexpr uint32_t kVideoStart = 0xB0000;  // B000:0000 to B800:7FFF
+constexpr uint32_t kVideoStart = LinearAddress(kMonoSegment, 0);  // B000:0000 to B800:7FFF
 constexpr uint32_t kVideoSize = 0x10000;
-constexpr uint16_t kViewerBeepCounter = 0x0100;
 
 #if defined(__x86_64__) || defined(__i386__)
 constexpr bool kX86 = true;
@@ -148,7 +149,7 @@ void HostPc::Out(uint16_t port, uint8_t value) {
     audio_ = settings_.openAudio ? settings_.openAudio() : nullptr;
   }
   // Without a sound device the viewer's beep still speaks, as the bell.
-  if (!audio_ && starts && counter == kViewerBeepCounter) console_->Bell();
+  if (!audio_ && starts && counter == ViewerFile::kBeepCounter) console_->Bell();
 }
 
 void HostPc::Spin(uint32_t iterations) {
@@ -197,8 +198,8 @@ DosAnswer HostPc::SetHandleCount(uint16_t count) {
 
 uint16_t HostPc::MouseReset() {
   if (console_ == nullptr) return ModelPc::MouseReset();
-  if (settings_.noMouse) return 0x0021;
-  return console_->OffersMouse() ? 0xFFFF : 0x0021;
+  if (settings_.noMouse) return kMouseReset;
+  return console_->OffersMouse() ? kMouseDriverAnswered : kMouseReset;
 }
 
 bool HostPc::RealProcessor() const { return kX86 && console_ != nullptr && !settings_.cpu; }

@@ -11,8 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kViewerNameMax = 63;  // the viewer keeps 63 characters of a name
-constexpr uint16_t kViewerOrigin = 480;  // the viewer window's first cell, in bytes
+constexpr size_t kViewerNameMax = ViewerFile::kNameSize - 1;  // room for the zero byte
 
 // The codes the document-code tables know, in their order.
 const char* const kDocCodes[] = {"11", "12", "13", "14", "15", "16", "17", "18", "19", "UL"};
@@ -158,7 +157,7 @@ std::vector<const char*> RoutinesOf(CommandKind kind) {
 
 void DrawViewerFrame(host::HostPc& pc, const std::string& title) {
   const int columns = pc.Columns();
-  const int origin = kViewerOrigin / (columns * 2);  // row 3 on 80 columns, 6 on 40
+  const int origin = Viewer::kWindowOrigin / (columns * kCellBytes);  // row 3 on 80 columns, 6 on 40
   for (int r = 0; r < origin; ++r) Row(pc, r, "", 0x07);
   Row(pc, 1, " " + title, 0x0F);
   if (columns >= 80) {

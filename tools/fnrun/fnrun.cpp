@@ -25,7 +25,7 @@ namespace {
 // The text page of the current mode, a row a line.
 std::string DumpText(ModelPc& pc) {
   std::string s;
-  for (int r = 0; r < 25; ++r) {
+  for (int r = 0; r < kTextRows; ++r) {
     for (int c = 0; c < pc.Columns(); ++c) s += Cp437ToUtf8(pc.CharAt(r, c));
     s += '\n';
   }
@@ -35,7 +35,7 @@ std::string DumpText(ModelPc& pc) {
 std::string DumpAttrs(ModelPc& pc) {
   static const char* hex = "0123456789ABCDEF";
   std::string s;
-  for (int r = 0; r < 25; ++r) {
+  for (int r = 0; r < kTextRows; ++r) {
     for (int c = 0; c < pc.Columns(); ++c) {
       const uint8_t a = pc.AttrAt(r, c);
       s += hex[a >> 4];

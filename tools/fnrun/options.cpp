@@ -62,7 +62,7 @@ const std::vector<OptionSpec> kOptions = {
      }},
     {"--no-mouse", nullptr, "no mouse driver answers", false,
      [](Options& o, const std::string&) {
-       o.host.model.mouseAnswer = 0x0021;
+       o.host.model.mouseAnswer = kMouseReset;
        o.host.noMouse = true;
      }},
     {"--speed", "N", "loop iterations a second (default 2272727: a 25 MHz 80386)", false,
