@@ -115,7 +115,7 @@ Value Run::Call(Routine routine, std::span<const Value> args) {
   inner.reserve(args.size());
   for (const Value& v : args) inner.push_back(Inner(v));
   try {
-    const fn::Value result = impl_->run.Call(*static_cast<const fn::Routine*>(routine.entry_), std::move(inner));
+    const fn::Value result = impl_->run.Call(*static_cast<const fn::Routine*>(routine.entry_), inner);
     impl_->pc.StatementEnded();
     return Outer(result);
   } catch (const fn::NoMoreKeys&) {
