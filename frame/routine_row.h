@@ -19,9 +19,11 @@ struct RoutineRow {
   using ReferenceMember = void (Subsystem::*)(const RefParam* params, int count);
 
   constexpr RoutineRow(const char* n, PlainMember m) : name(n), plain(m) {}
-  constexpr RoutineRow(const char* n, ReferenceMember m) : name(n), reference(m) {}
+  constexpr RoutineRow(const char* n, ReferenceMember m)
+      : name(n), referenceForm(true), reference(m) {}
 
   const char* name;  // upper case, at most ten characters
+  bool referenceForm = false;
   PlainMember plain = nullptr;
   ReferenceMember reference = nullptr;
 };

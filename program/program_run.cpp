@@ -33,7 +33,7 @@ void ReferenceThunk(ProgramRun& run, const RefParam* params, int count) {
 template <class Subsystem, size_t I>
 constexpr Routine EntryOf() {
   constexpr auto& row = Routines<Subsystem>::rows[I];
-  if constexpr (row.plain != nullptr) {
+  if constexpr (!row.referenceForm) {
     return {row.name, Form::Plain, &PlainThunk<Subsystem, I>, nullptr};
   } else {
     return {row.name, Form::Reference, nullptr, &ReferenceThunk<Subsystem, I>};
