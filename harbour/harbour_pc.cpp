@@ -138,7 +138,11 @@ bool KeyFromHarbour(int code, Key* key) {
   mods.shift = (flags & HB_KF_SHIFT) != 0;
   mods.ctrl = (flags & HB_KF_CTRL) != 0;
   mods.alt = (flags & HB_KF_ALT) != 0;
-  if (HB_INKEY_ISKEY(code)) {
+  // Above the function and edit keys an extended key is a character with
+  // its modifiers, as terminals give Ctrl+C.
+  const bool character = HB_INKEY_ISCHAR(code) || HB_INKEY_ISUNICODE(code) ||
+                         (HB_INKEY_ISKEY(code) && value >= 0x20);
+  if (HB_INKEY_ISKEY(code) && !character) {
     switch (value) {
       case HB_KX_ESC: *key = {0x1B, 0x01, mods.shift}; return true;
       case HB_KX_ENTER: *key = {0x0D, 0x1C, mods.shift}; return true;
@@ -152,9 +156,9 @@ bool KeyFromHarbour(int code, Key* key) {
     *key = host::KeyFromTermKey(k, mods);
     return true;
   }
-  if (HB_INKEY_ISCHAR(code) || HB_INKEY_ISUNICODE(code)) {
+  if (character) {
     char32_t c = static_cast<char32_t>(value);
-    if (HB_INKEY_ISCHAR(code) && c >= 0x80 && Cp437() != nullptr)
+    if (!HB_INKEY_ISUNICODE(code) && c >= 0x80 && Cp437() != nullptr)
       c = hb_cdpGetU16(Cp437(), static_cast<HB_UCHAR>(c));
     // Ctrl with a letter is its control character: Ctrl+C is 03h with the
     // scan code of C, apart from PgDn.

@@ -122,7 +122,7 @@ STATIC PROCEDURE ScrollAndWindow()
    RETURN
 
 STATIC PROCEDURE Viewer()
-   LOCAL nLine, cText := ""
+   LOCAL nLine, cText := "", nAttr
    FOR nLine := 1 TO 60
       cText += "Line " + StrZero(nLine, 2) + " of the report" + Chr(13) + Chr(10)
    NEXT
@@ -142,6 +142,24 @@ STATIC PROCEDURE Viewer()
    // End shows the last 21 lines; Down there and Up again come back to them.
    Check("FNVIEW End first row", Left(ScreenRow(3), 7), "Line 40")
    Check("FNVIEW End last row", Left(ScreenRow(23), 7), "Line 60")
+   // Keys with their Shift state, as Harbour's extended codes give them:
+   // Shift+Right moves 10 columns; Ctrl+C redraws and is no PgDn.
+   nAttr := ScreenAttr(3, 0)
+   hb_keyPut(ExtendedKey(HB_KX_HOME, 0))
+   hb_keyPut(ExtendedKey(Asc("C"), HB_KF_CTRL))
+   hb_keyPut(K_ESC)
+   FNVIEW("REPORT.TXT")
+   Check("FNVIEW Ctrl+C is no PgDn", Left(ScreenRow(3), 7), "Line 01")
+   hb_keyPut(ExtendedKey(HB_KX_RIGHT, HB_KF_SHIFT))
+   hb_keyPut(ExtendedKey(HB_KX_PGUP, HB_KF_SHIFT))
+   hb_keyPut(K_ESC)
+   Check("FNVIEW Shift+Right", FNVIEW("REPORT.TXT"), .T.)
+   Check("FNVIEW 10 columns on", Left(ScreenRow(3), 11), " the report")
+   Check("FNVIEW Shift+PgUp colour", ScreenAttr(3, 0) != nAttr, .T.)
+   hb_keyPut(ExtendedKey(HB_KX_PGDN, HB_KF_SHIFT))
+   hb_keyPut(K_ESC)
+   FNVIEW("REPORT.TXT")
+   Check("FNVIEW Shift+PgDn base colour", ScreenAttr(3, 0), nAttr)
    Check("FNVIEW missing file", FNVIEW("NOSUCH.TXT"), .F.)
    Check("FNVIEW not a text", FNVIEW(12), .F.)
    FErase("REPORT.TXT")
@@ -173,6 +191,12 @@ STATIC PROCEDURE SystemAndSound()
    Check("SOUND by text", SOUND(Chr(184) + Chr(1), Chr(1)), NIL)
    Check("SOUND out of range", SOUND(1, 1), NIL)
    Check("FNMRESET", FNMRESET(), MPresent())
+   // The picture shows until a key, then the screen is the blank text page.
+   @ 0, 0 SAY "before the picture"
+   hb_keyPut(K_SPACE)
+   Check("GRAPHICS", GRAPHICS(), NIL)
+   Check("GRAPHICS leaves a blank page", ScreenRow(0), Space(80))
+   Check("GRAPHICS blank attribute", ScreenAttr(24, 79), 7)
    RETURN
 
 STATIC PROCEDURE IndexedByDocumentCode()
@@ -214,6 +238,10 @@ STATIC PROCEDURE IndexedByDocumentCode()
    Check("dbSeek(FNLDDOC(10))", dbSeek(FNLDDOC("10")), .F.)
    dbCloseArea()
    RETURN
+
+// Harbour's extended key code of a key or character with modifiers.
+STATIC FUNCTION ExtendedKey(nKey, nFlags)
+   RETURN hb_bitOr(0x41000000, hb_bitShift(nFlags, 16), nKey)
 
 STATIC FUNCTION ScreenRow(nRow)
    LOCAL cCells := SaveScreen(nRow, 0, nRow, 79), cText := "", n

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A Harbour program under GTTRM in an 80 x 25 tmux window pages with FNVIEW
-# by keys typed (PgDn, Shift+Right, End, Esc); after each key the window
+# by keys typed (PgDn, Shift+Right, End, Ctrl+C, Shift+PgUp, Esc: Ctrl+C
+# redraws where a PgDn would move); after each key the window
 # must show, row for row, what fnrun's headless run of the same keys dumps.
 #   viewer_tmux.sh VIEWER_PROGRAM FNRUN
 set -euo pipefail
@@ -40,7 +41,7 @@ wait_for() {
 tmux_ new-session -d -s fn -x 80 -y 25 "cd '$dir' && TERM=xterm exec '$viewer'"
 wait_for "$(want_after Esc)" "the start"
 typed=""
-for key in "NPage PgDn" "S-Right S-Right" "End End"; do
+for key in "NPage PgDn" "S-Right S-Right" "Home Home" "C-c Ctrl-C" "S-PPage S-PgUp" "End End"; do
   set -- $key
   typed="$typed$2 "
   tmux_ send-keys -t fn "$1"
