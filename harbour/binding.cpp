@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "hbapi.h"
 #include "hbapierr.h"
@@ -71,12 +72,17 @@ struct Binding {
   HarbourPc pc{console};
   ProgramRun run{pc};
   HarbourRunTime runTime;
+  const std::vector<const Routine*>& routines = ProgramRun::Table().All();
   std::map<char, std::filesystem::path> drives;
 };
 
+// Made at the first call and kept to the program's end. Harbour calls its
+// functions from one thread, so no guard is needed on this path.
+Binding* theBinding = nullptr;
+
 Binding& TheBinding() {
-  static Binding binding;
-  return binding;
+  if (theBinding == nullptr) theBinding = new Binding;
+  return *theBinding;
 }
 
 }  // namespace
@@ -91,7 +97,7 @@ void SetDrive(char letter, const std::filesystem::path& dir) {
 
 void CallRoutine(size_t index) {
   Binding& b = TheBinding();
-  const Routine& r = *ProgramRun::Table().All()[index];
+  const Routine& r = *b.routines[index];
   try {
     if (r.form == Form::Plain) {
       b.run.Invoke(r, b.runTime);

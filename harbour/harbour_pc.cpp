@@ -212,39 +212,43 @@ void HarbourPc::SetDrives(std::map<char, std::filesystem::path> drives) {
   ReplaceFiles(std::make_unique<DosFiles>(drives));
 }
 
+// Harbour's screen is looked at only when a routine touches video memory,
+// and one display update holds all that it draws: a routine that leaves
+// the screen alone (FNLDDOC in an index key) costs Harbour's screen nothing.
 void HarbourPc::MeasureScreen() {
+  if (measured_) return;
   maxRow_ = hb_gtMaxRow();
   maxCol_ = hb_gtMaxCol();
+  measured_ = true;
 }
 
-void HarbourPc::RoutineStarted() {
-  if (depth_++ > 0) return;
-  MeasureScreen();
+void HarbourPc::BeginUpdate() {
+  if (updating_ || depth_ == 0) return;
   hb_gtDispBegin();
   updating_ = true;
 }
 
+void HarbourPc::EndUpdate() {
+  if (!updating_) return;
+  hb_gtDispEnd();
+  hb_gtFlush();
+  updating_ = false;
+}
+
+void HarbourPc::RoutineStarted() { ++depth_; }
+
 void HarbourPc::RoutineEnded() {
   if (--depth_ > 0) return;
-  if (updating_) hb_gtDispEnd();
-  updating_ = false;
-  hb_gtFlush();
+  EndUpdate();
+  measured_ = false;
 }
 
-void HarbourPc::KeyWaitStarts() {
-  if (updating_) hb_gtDispEnd();
-  updating_ = false;
-}
+void HarbourPc::KeyWaitStarts() { EndUpdate(); }
 
-void HarbourPc::KeyWaitEnds() {
-  MeasureScreen();
-  if (depth_ > 0) {
-    hb_gtDispBegin();
-    updating_ = true;
-  }
-}
+// The screen may have changed size while the user looked at it.
+void HarbourPc::KeyWaitEnds() { measured_ = false; }
 
-bool HarbourPc::OnScreen(uint32_t linear, int* row, int* column, bool* attribute) const {
+bool HarbourPc::OnScreen(uint32_t linear, int* row, int* column, bool* attribute) {
   const uint8_t mode = Mode();
   if (!TextMode(mode)) return false;
   const uint32_t base = LinearAddress(TextSegmentOf(mode), 0);
@@ -255,6 +259,7 @@ bool HarbourPc::OnScreen(uint32_t linear, int* row, int* column, bool* attribute
   *row = cell / columns;
   *column = cell % columns;
   *attribute = (offset & 1) != 0;
+  MeasureScreen();
   return *row <= maxRow_ && *column <= maxCol_;
 }
 
@@ -273,6 +278,7 @@ void HarbourPc::VideoWrite(uint32_t linear, uint8_t value) {
   int row, column;
   bool attribute;
   if (!OnScreen(linear, &row, &column, &attribute)) return HostPc::VideoWrite(linear, value);
+  BeginUpdate();
   int colour = 0;
   HB_BYTE attr = 0;
   HB_USHORT ch = 0;
@@ -288,8 +294,10 @@ void HarbourPc::VideoWrite(uint32_t linear, uint8_t value) {
 void HarbourPc::SetVideoMode(uint8_t mode) {
   HostPc::SetVideoMode(mode);
   // Leaving a graphics mode, the half blocks give way to the blank page.
-  if (TextMode(Mode()) && (mode & 0x80) == 0)
+  if (TextMode(Mode()) && (mode & 0x80) == 0) {
+    BeginUpdate();
     hb_gtScrollEx(0, 0, hb_gtMaxRow(), hb_gtMaxCol(), 0x07, ' ', 0, 0);
+  }
 }
 
 CursorInfo HarbourPc::ReadCursor(uint8_t page) {

@@ -59,10 +59,13 @@ class HarbourPc final : public host::HostPc {
 
  private:
   // The cell of Harbour's screen that a video memory byte stands for.
-  bool OnScreen(uint32_t linear, int* row, int* column, bool* attribute) const;
+  bool OnScreen(uint32_t linear, int* row, int* column, bool* attribute);
   void MeasureScreen();
+  void BeginUpdate();
+  void EndUpdate();
 
-  int depth_ = 0;        // routine calls under way
+  int depth_ = 0;          // routine calls under way
+  bool measured_ = false;  // maxRow_ and maxCol_ hold for this call
   bool updating_ = false;  // a display update is open
   int maxRow_ = 24;
   int maxCol_ = 79;
