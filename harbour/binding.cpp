@@ -1,6 +1,7 @@
 #include "harbour/binding.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -81,7 +82,14 @@ struct Binding {
 Binding* theBinding = nullptr;
 
 Binding& TheBinding() {
-  if (theBinding == nullptr) theBinding = new Binding;
+  if (theBinding == nullptr) {
+    theBinding = new Binding;
+    // At the program's end the last tone drains and the files close.
+    std::atexit([] {
+      delete theBinding;
+      theBinding = nullptr;
+    });
+  }
   return *theBinding;
 }
 
