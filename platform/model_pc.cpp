@@ -258,6 +258,10 @@ void ModelPc::DosDisplayString(const char* text) {
   // without its '$' is never read past its end.
   for (const char* p = text; *p != '$' && *p != '\0'; ++p) s += *p;
   dosOutput_.Add(s);
+  if (standardOutput) {
+    standardOutput(s);
+    return;
+  }
   for (unsigned char c : s) Teletype(c);
 }
 

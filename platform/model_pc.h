@@ -80,7 +80,7 @@ struct ModelSettings {
   std::filesystem::path root = ".";  // drive C:
   uint16_t dosVersion = 0x0005;     // DOS 5.0
   uint8_t station = 0;
-  uint16_t handleLimit = 255;       // largest count DOS 67h accepts
+  uint16_t handleLimit = 0xFFFF;    // largest count DOS 67h accepts: any 16-bit count, as DOS
   uint16_t handleRefusal = 0x08;    // the error code for a larger count
   uint16_t mouseAnswer = kMouseDriverAnswered;  // or kMouseReset: no driver
   CpuClass cpu = CpuClass::k80386;
@@ -153,6 +153,8 @@ class ModelPc : public Platform {
   // Speaker and ports.
   const BoundedLog<Tone>& Tones() const { return tones_; }
   const BoundedLog<PortWrite>& PortWrites() const { return portWrites_; }
+  // The tone sounding now, as far as it has gone.
+  const std::optional<Tone>& Sounding() const { return sounding_; }
   // Called when a tone ends (port 61h switches the speaker off).
   std::function<void(const Tone&)> onToneEnd;
   uint64_t SpunIterations() const { return spun_; }
@@ -163,6 +165,9 @@ class ModelPc : public Platform {
   // DOS.
   DosFiles& Files() { return *files_; }
   const BoundedLog<std::string>& DosOutput() const { return dosOutput_; }
+  // Where DOS's standard output goes when it is redirected (a file, a pipe):
+  // set, DOS 09h text goes here instead of to the screen at the cursor.
+  std::function<void(const std::string&)> standardOutput;
   // The DOS requests made, as "39 path", "3D name", "67 count"...
   const BoundedLog<std::string>& DosRequests() const { return dosRequests_; }
   // Sees every DOS request with its answer ("3D A.TXT = 5", "3F 5 10240 =
