@@ -12,13 +12,18 @@
 
 namespace fnlib {
 
+// Reads a value's members whole, without going through a double.
+struct ValueAccess {
+  static int64_t Integer(const Value& v) { return v.integer_; }
+};
+
 namespace {
 
 fn::Value Inner(const Value& v) {
   switch (v.GetKind()) {
     case Value::Kind::Nil: return fn::Value::Nil();
     case Value::Kind::Character: return fn::Value::Character(v.Text());
-    case Value::Kind::Integer: return fn::Value::Integer(static_cast<int64_t>(v.Number()));
+    case Value::Kind::Integer: return fn::Value::Integer(ValueAccess::Integer(v));
     case Value::Kind::Floating: return fn::Value::Floating(v.Number());
     case Value::Kind::Logical: return fn::Value::Logical(v.Truth());
   }

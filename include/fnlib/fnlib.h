@@ -44,6 +44,7 @@ class FNLIB_API Value {
   bool operator==(const Value&) const = default;
 
  private:
+  friend struct ValueAccess;
   Kind kind_ = Kind::Nil;
   std::string text_;
   int64_t integer_ = 0;
@@ -103,7 +104,8 @@ class FNLIB_API Run {
 
   // Calls a routine with these parameters (numbered from 1) and gives its
   // result. Throws UnknownRoutine for a false handle or an unknown name,
-  // and NoMoreKeys as described there.
+  // NoMoreKeys as described there, and std::runtime_error when the host's
+  // terminal cannot be used.
   Value Call(Routine routine, std::span<const Value> args);
   Value Call(Routine routine, std::initializer_list<Value> args = {});
   Value Call(std::string_view name, std::span<const Value> args);

@@ -48,10 +48,13 @@ TEST(PublicApi, ValuesAndTheirLiterals) {
   EXPECT_EQ(Value::Floating(4.5).Number(), 4.5);
   EXPECT_EQ(Value::Character("x").Number(), 0);
   EXPECT_FALSE(Value::Integer(1).Truth());
-  // The kind decides what a routine reads: a floating 5.9 is row 5.
+  // The kind decides what a routine reads: a floating 5.9 is row 5, and a
+  // whole number keeps its low 16 bits however large it is.
   fnlib::Run run;
   run.Say(5, 0, "Amount:  1,234.50");
   EXPECT_EQ(run.Call("FNIL", {Value::Floating(5.9), Value::Integer(17)}), Value::Integer(10));
+  const int64_t huge = (int64_t{1} << 60) + 5;  // beyond a double's 53 bits
+  EXPECT_EQ(run.Call("FNIL", {Value::Integer(huge), Value::Integer(17)}), Value::Integer(10));
 }
 
 TEST(PublicApi, TextScreenReadAndWritten) {
