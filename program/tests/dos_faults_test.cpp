@@ -44,9 +44,9 @@ std::string Line(int n) {
   return head + std::string(62, static_cast<char>('a' + n % 26));
 }
 
-std::string Ledger() {
+std::string Ledger(int lines = kLines) {
   std::string s;
-  for (int n = 0; n < kLines; ++n) s += Line(n) + "\r\n";
+  for (int n = 0; n < lines; ++n) s += Line(n) + "\r\n";
   return s;
 }
 
@@ -103,6 +103,7 @@ std::vector<std::string> WindowRows(ModelPc& pc) {
 Outcome Execute(const Scenario& s, std::optional<Fault> fault) {
   testing::TempDir drive("dos-faults");
   drive.Write("LEDGER.TXT", Ledger());
+  drive.Write("SHORT.TXT", Ledger(100));  // 7000 bytes: one short first read
   fs::create_directories(drive.Path() / "OLD");
   ModelSettings settings;
   settings.mode = s.mode;
@@ -212,6 +213,8 @@ const Scenario kScenarios[] = {
      CheckView},
     {"view, 40 columns", 1, "FNVIEW", Value::Character("LEDGER.TXT"),
      {Ext(kEnd), Ext(kPgUp), Ext(kHome), Key{'Q', 0x10, false}}, CheckView},
+    {"view a short file, monochrome", 7, "FNVIEW", Value::Character("SHORT.TXT"),
+     {Ext(kPgDn), Ext(kEnd), Ext(kPgUp), Ext(kHome), Key{0x1B, 0x01, false}}, CheckView},
     {"view, graphics mode", 4, "FNVIEW", Value::Character("LEDGER.TXT"), {}, CheckUnsupportedMode},
     {"make directory", 3, "FNMKDIR", Value::Character("NEW"), {},
      [](const Outcome& o) {
