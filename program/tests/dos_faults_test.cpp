@@ -22,10 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr DosService kServices[] = {DosService::Open,    DosService::Read,      DosService::Seek,
-                                    DosService::Close,   DosService::MakeDir,   DosService::RemoveDir,
-                                    DosService::ChangeDir, DosService::Handles};
-const char* const kServiceNames[] = {"open",    "read",       "seek",             "close",
+// By DosService's order.
+const char* const kServiceNames[kDosServiceCount] = {"open",    "read",       "seek",             "close",
                                      "make dir", "remove dir", "change directory", "handle count"};
 
 struct Fault {
@@ -71,7 +69,7 @@ struct Outcome {
   int openFiles = 0;
   std::vector<std::string> dosOutput;
   std::string currentDirectory;
-  const testing::TempDir* drive = nullptr;
+  const testing::TempDir* drive = nullptr;  // while the checks run
 
   bool Faulted(DosService s) const { return fault && fault->service == s; }
 };
@@ -124,6 +122,7 @@ Outcome Execute(const Scenario& s, std::optional<Fault> fault) {
   o.dosOutput = pc.DosOutput().Vector();
   o.currentDirectory = pc.Files().CurrentDirectory('C');
   s.check(o);
+  o.drive = nullptr;
   return o;
 }
 
@@ -256,8 +255,8 @@ TEST(DosFaults, EachServiceFailingAtEachCallGivesTheDocumentedAnswer) {
       for (const auto& [prefix, service] : kRequests)
         if (line.rfind(prefix, 0) == 0) ++calls[static_cast<int>(service)];
     }
-    for (DosService service : kServices) {
-      const int i = static_cast<int>(service);
+    for (int i = 0; i < kDosServiceCount; ++i) {
+      const auto service = static_cast<DosService>(i);
       for (uint32_t nth = 1; nth <= calls[i]; ++nth) {
         SCOPED_TRACE(std::string(kServiceNames[i]) + " fails at call " + std::to_string(nth));
         const Outcome o = Execute(s, Fault{service, nth});
