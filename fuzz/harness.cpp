@@ -199,7 +199,8 @@ const std::vector<std::string>& FixtureNames() {
 }
 
 Value AnyValue(FuzzedDataProvider& in) {
-  switch (in.ConsumeIntegralInRange<int>(0, 7)) {
+  switch (in.ConsumeIntegralInRange<int>(0, 8)) {
+    case 8: return Value::Integer(in.ConsumeIntegralInRange<int64_t>(0, 80));  // rows, columns
     case 0: return Value::Nil();
     case 1: return Value::Character(in.ConsumeRandomLengthString(96));
     case 2: return Value::Character(in.PickValueInArray<std::string>(

@@ -3,6 +3,7 @@
 // DOS services that fail.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/harness.h"
@@ -25,6 +26,28 @@ void FillScreen(fn::ModelPc& pc, const std::string& bytes) {
     memory[colour + i] = static_cast<uint8_t>(bytes[i % bytes.size()]);
   for (uint32_t i = 0; i < fn::kPageBytes; ++i)
     memory[mono + i] = static_cast<uint8_t>(bytes[(i * 7) % bytes.size()]);
+}
+
+// Parameters of the kinds and ranges the routine documents, so that its
+// main paths (a window that moves, a band that scrolls, a tone) run as often
+// as its edges.
+std::vector<fn::Value> Shaped(FuzzedDataProvider& in, std::string_view name) {
+  using fn::Value;
+  auto row = [&] { return Value::Integer(in.ConsumeIntegralInRange<int64_t>(0, 26)); };
+  auto column = [&] { return Value::Integer(in.ConsumeIntegralInRange<int64_t>(0, 81)); };
+  auto letter = [&] {
+    return Value::Character(std::string(1, in.PickValueInArray({'S', 'L', 'R', 'U', 'D', 'u'})));
+  };
+  auto number = [&](int64_t low, int64_t high) {
+    return Value::Integer(in.ConsumeIntegralInRange<int64_t>(low, high));
+  };
+  if (name == "FNWINDOW") return {row(), column(), row(), column(), letter()};
+  if (name == "FNSCROLL") return {letter(), row(), row(), number(0, 26)};
+  if (name == "FNIL" || name == "FNDEFGET" || name == "FNCURCHR") return {row(), column()};
+  if (name == "SOUND") return {number(0, 7000), number(-5, 7000)};
+  if (name == "FNFILES") return {number(0, 300)};
+  const auto& names = fn::fuzz::FixtureNames();
+  return {Value::Character(names[in.ConsumeIntegralInRange<size_t>(0, names.size() - 1)])};
 }
 
 }  // namespace
@@ -58,8 +81,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t n = 0; n < kMostCalls && in.remaining_bytes() > 0; ++n) {
     if (in.ConsumeIntegralInRange<int>(0, 7) == 0) pc.SetVideoMode(in.ConsumeIntegral<uint8_t>());
     const Routine& routine = *routines[in.ConsumeIntegralInRange<size_t>(0, routines.size() - 1)];
-    std::vector<Value> args(static_cast<size_t>(in.ConsumeIntegralInRange<int>(0, kMostParams)));
-    for (Value& v : args) v = fuzz::AnyValue(in);
+    std::vector<Value> args;
+    if (in.ConsumeBool()) {
+      args = Shaped(in, routine.name);
+    } else {
+      args.resize(static_cast<size_t>(in.ConsumeIntegralInRange<int>(0, kMostParams)));
+      for (Value& v : args) v = fuzz::AnyValue(in);
+    }
     fuzz::CallChecked(pc, run, routine, args);
   }
   fuzz::RestoreDrive();
