@@ -1,10 +1,10 @@
 // The viewer over a file that is truncated, extended, replaced, rewritten
-// or removed between keys, or replaced by a FIFO, a directory or a link
-// inside or outside the drive: before each key wait the next change is
-// made. Whatever happens to the file, the viewer touches only its window,
-// ends with true on its last key and closes the file. A second viewing of
-// the name then shows it only when a regular file of the drive stands
-// there, and never waits on a FIFO.
+// or removed between keys, or replaced by a FIFO, a directory, a link inside
+// or outside the drive or a file of 4 GiB: before each key wait the next
+// change is made. Whatever happens to the file, the viewer touches only its
+// window, ends with true on its last key and closes the file. A second
+// viewing of the name then shows it only when a regular file of the drive
+// under 4 GiB stands there, and never waits on a FIFO.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,9 +41,12 @@ void Write(const fs::path& path, const std::string& bytes, std::ios::openmode mo
 }
 
 enum class Change : uint8_t {
-  None, Truncate, Extend, Replace, Rewrite, Remove, Fifo, Directory, LinkInside, LinkOutside,
-  kMaxValue = LinkOutside
+  None, Truncate, Extend, Replace, Rewrite, Remove, Fifo, Directory, LinkInside, LinkOutside, Huge,
+  kMaxValue = Huge
 };
+
+// DOS's positions are 32 bits: a file this long or longer is not viewed.
+constexpr uintmax_t kFourGiB = uintmax_t{1} << 32;
 
 constexpr const char* kInsideTarget = "REPORT.TXT";
 
@@ -90,6 +93,15 @@ void Make(const Step& s, const fs::path& file) {
       fs::remove(file, ec);
       fs::create_symlink(kInsideTarget, file, ec);
       break;
+    case Change::Huge: {
+      // A sparse file of 4 GiB or more under the old name; the open handle
+      // keeps the old file, which stays small enough to page through.
+      const fs::path fresh = file.string() + ".new";
+      Write(fresh, s.bytes, std::ios::trunc);
+      fs::resize_file(fresh, kFourGiB + s.length, ec);
+      fs::rename(fresh, file, ec);
+      break;
+    }
     case Change::LinkOutside:
       fs::remove(file, ec);
       fs::create_symlink(fs::relative(fn::fuzz::OutsideFile(), file.parent_path()), file, ec);
@@ -101,7 +113,7 @@ void Make(const Step& s, const fs::path& file) {
 // viewer may show.
 bool Viewable(const fs::path& file) {
   std::error_code ec;
-  if (IsRegular(file)) return true;
+  if (IsRegular(file)) return fs::file_size(file, ec) < kFourGiB;
   return fs::is_symlink(fs::symlink_status(file, ec)) && fs::read_symlink(file, ec) == kInsideTarget;
 }
 
@@ -121,8 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (Step& s : steps) {
     s.key = fuzz::AnyKey(in);
     s.change = in.ConsumeEnum<Change>();
-    if (s.change == Change::Truncate) s.length = in.ConsumeIntegralInRange<size_t>(0, kMostBytes);
-    if (s.change == Change::Extend || s.change == Change::Replace || s.change == Change::Rewrite)
+    if (s.change == Change::Truncate || s.change == Change::Huge)
+      s.length = in.ConsumeIntegralInRange<size_t>(0, kMostBytes);
+    if (s.change == Change::Extend || s.change == Change::Replace || s.change == Change::Rewrite ||
+        s.change == Change::Huge)
       s.bytes = Content(in);
   }
   for (const Step& s : steps) pc.PushKey(s.key);
