@@ -83,58 +83,112 @@ void Viewer::KeyLoop() {
 
 bool Viewer::ShiftHeld() { return (pc_.ShiftFlags() & 0x03) != 0; }
 
-void Viewer::Put(uint8_t row, uint16_t column, uint8_t character) {
-  const uint16_t at =
-      static_cast<uint16_t>(kWindowOrigin + (row * columns_ + column) * 2);
-  pc_.WriteByte(segment_, at, character);
-  pc_.WriteByte(segment_, static_cast<uint16_t>(at + 1), current_);
+void Viewer::WriteRow(uint8_t row, const uint8_t* characters) {
+  uint16_t at = static_cast<uint16_t>(kWindowOrigin + row * columns_ * 2);
+  for (uint16_t c = 0; c < columns_; ++c) {
+    pc_.WriteByte(segment_, at++, characters[c]);
+    pc_.WriteByte(segment_, at++, current_);
+  }
 }
 
-void Viewer::Blank() {
-  for (uint8_t r = 0; r < kPageHeight; ++r)
-    for (uint16_t c = 0; c < columns_; ++c) Put(r, c, kSpace);
-}
-
+// A page is laid out a row at a time in a row of characters of its own (the
+// window's one attribute goes with every cell) and each row is written to
+// video memory once it is complete: the cells come out as the blank fill and
+// the text after it leave them.
 void Viewer::DrawPage() {
-  Blank();
-  rightLimit_ = static_cast<uint16_t>(offset_ + columns_);
+  // Locals, not members, in the loops: the stores into the row would
+  // otherwise make every member be loaded again for every byte.
+  const uint16_t columns = columns_;
+  const uint16_t offset = offset_;
+  const uint16_t rightLimit = rightLimit_ = static_cast<uint16_t>(offset + columns);
+  bool overprint = overprint_;
+  uint8_t characters[kMaxColumns];
+  for (uint16_t c = 0; c < columns; ++c) characters[c] = kSpace;
   uint8_t row = 0;
   uint16_t column = 0;  // text column, 16 bits as the counter wraps
   uint16_t cell = 0;    // the cell pointer, counted in cells from the row's start
-  uint16_t p = file_.PageStart();
-  for (;;) {
-    const int16_t b = file_.ForwardStep(p);
-    if (b == ViewerFile::kNoByte) return;
+
+  // Lays out one byte; false when the page is complete.
+  auto lay = [&](uint8_t b) {
     if (b == kCarriageReturn) {
-      overprint_ = true;
+      overprint = true;
       column = 0;
       cell = 0;
-      continue;
+      return true;
     }
     if (b == ViewerFile::kLineFeed) {
-      overprint_ = false;
-      if (++row == kPageHeight) return;
+      overprint = false;
+      WriteRow(row, characters);
+      for (uint16_t c = 0; c < columns; ++c) characters[c] = kSpace;
       column = 0;
       cell = 0;
-      continue;
+      return ++row < kPageHeight;
     }
-    uint8_t character = static_cast<uint8_t>(b);
+    uint8_t character = b;
     uint16_t repeat = 1;
     if (character == kTab) {
       character = kSpace;
       repeat = static_cast<uint16_t>(8 - column % 8);
     }
     for (; repeat > 0; --repeat) {
-      if (offset_ <= column && column < rightLimit_) {
+      if (offset <= column && column < rightLimit) {
         // Only a line whose column counter wrapped could fill the row twice;
         // the cell pointer stays inside its row.
-        if (cell < columns_) {
-          if (!(character == kSpace && overprint_)) Put(row, cell, character);
+        if (cell < columns) {
+          if (!(character == kSpace && overprint)) characters[cell] = character;
           ++cell;
         }
       }
       ++column;
     }
+    return true;
+  };
+  // Once the row is full, or nothing of the line can reach the window, the
+  // rest of the line up to its carriage return or line feed shows nothing.
+  auto passing = [&] { return cell >= columns || rightLimit <= offset; };
+
+  uint16_t p = file_.PageStart();
+  for (;;) {
+    uint16_t count = 0;
+    const uint8_t* bytes = file_.Run(p, count);
+    if (count == 0) {
+      // The buffer's end: a step slides it or ends the text.
+      const int16_t b = passing() ? file_.ForwardTo(p, ViewerFile::kLineFeed, kCarriageReturn)
+                                  : file_.ForwardStep(p);
+      if (b == ViewerFile::kNoByte) break;
+      if (!lay(static_cast<uint8_t>(b))) {
+        overprint_ = overprint;
+        return;
+      }
+      continue;
+    }
+    uint16_t i = 0;
+    while (i < count) {
+      const uint8_t b = bytes[i];
+      // The common case first: a plain character inside the window.
+      if (b > kCarriageReturn && offset <= column && column < rightLimit && cell < columns) {
+        if (b != kSpace || !overprint) characters[cell] = b;
+        ++cell;
+        ++column;
+        ++i;
+        continue;
+      }
+      if (passing()) {
+        while (i < count && bytes[i] != ViewerFile::kLineFeed && bytes[i] != kCarriageReturn) ++i;
+        if (i == count) break;
+      }
+      if (!lay(bytes[i++])) {
+        overprint_ = overprint;
+        return;
+      }
+    }
+    p = static_cast<uint16_t>(p + i);
+  }
+  overprint_ = overprint;
+  // The text ended: its last row, then blank rows to the window's foot.
+  for (; row < kPageHeight; ++row) {
+    WriteRow(row, characters);
+    for (uint16_t c = 0; c < columns; ++c) characters[c] = kSpace;
   }
 }
 

@@ -16,6 +16,7 @@ class Viewer {
   static constexpr uint8_t kPageHeight = 21;      // rows, and the lines PgUp and PgDn move
   static constexpr uint8_t kStartAttribute = 0x1E;  // yellow on blue
   static constexpr uint8_t kMonoAttribute = 0x70;   // black on light grey
+  static constexpr uint16_t kMaxColumns = 255;      // the column count is a byte
 
   explicit Viewer(Platform& pc) : pc_(pc), file_(pc) {}
 
@@ -34,8 +35,8 @@ class Viewer {
 
   void KeyLoop();
   void DrawPage();
-  void Blank();
-  void Put(uint8_t row, uint16_t column, uint8_t character);
+  // Writes one row of the window: these characters in the current attribute.
+  void WriteRow(uint8_t row, const uint8_t* characters);
   bool ShiftHeld();
 
   // The actions of the extended keys 0x47 to 0x51, in scan code order.

@@ -81,6 +81,34 @@ int16_t ViewerFile::BackwardStep(uint16_t& p) {
   return text_[p];
 }
 
+int16_t ViewerFile::ForwardTo(uint16_t& p, uint8_t a, uint8_t b) {
+  for (;;) {
+    uint16_t count = 0;
+    const uint8_t* bytes = Run(p, count);
+    for (uint16_t i = 0; i < count; ++i)
+      if (bytes[i] == a || bytes[i] == b) {
+        p = static_cast<uint16_t>(p + i + 1);
+        return bytes[i];
+      }
+    p = static_cast<uint16_t>(p + count);
+    // At the end of the data or of the buffer: one step ends the text or slides.
+    const int16_t next = ForwardStep(p);
+    if (next == kNoByte || next == a || next == b) return next;
+  }
+}
+
+int16_t ViewerFile::BackToLineFeed(uint16_t& p) {
+  if (origin_ == kNothingLoaded) return kNoByte;
+  if (p > kBufferSize) p = kBufferSize;
+  for (;;) {
+    while (p > 0)
+      if (text_[--p] == kLineFeed) return kLineFeed;
+    // At index 0: one step beeps at the beginning of the file or slides.
+    const int16_t next = BackwardStep(p);
+    if (next == kNoByte || next == kLineFeed) return next;
+  }
+}
+
 uint16_t ViewerFile::PageStart() {
   if (origin_ == kNothingLoaded) return 0;
   if (top_ >= origin_ && top_ - origin_ <= Limit()) return static_cast<uint16_t>(top_ - origin_);
@@ -100,13 +128,9 @@ bool ViewerFile::LineUp() {
   uint16_t p = PageStart();
   // Over the line feed that ends the line above; at offset 0 nothing moves.
   if (BackwardStep(p) == kNoByte) return true;
-  for (;;) {
-    const int16_t b = BackwardStep(p);
-    if (b == kNoByte) {
-      SetTop(p);  // offset 0
-      return true;
-    }
-    if (b == kLineFeed) break;
+  if (BackToLineFeed(p) == kNoByte) {
+    SetTop(p);  // offset 0
+    return true;
   }
   ++p;  // back over that line feed, which the buffer still holds
   SetTop(p);
@@ -115,25 +139,16 @@ bool ViewerFile::LineUp() {
 
 bool ViewerFile::LineDown() {
   uint16_t p = PageStart();
-  int16_t b = ForwardStep(p);
-  if (b == kNoByte) return false;  // already at the end of the text
-  while (b != kLineFeed) {
-    b = ForwardStep(p);
-    if (b != kNoByte) continue;
+  const int16_t first = ForwardStep(p);
+  if (first == kNoByte) return false;  // already at the end of the text
+  if (first != kLineFeed && ForwardTo(p, kLineFeed, kLineFeed) == kNoByte) {
     // The text ended inside this line: back to its start, where the top of
     // page already stands.
-    for (;;) {
-      const int16_t back = BackwardStep(p);
-      if (back == kNoByte) {
-        SetTop(p);  // offset 0
-        return true;
-      }
-      if (back == kLineFeed) {
-        ++p;
-        SetTop(p);
-        return false;
-      }
+    if (BackToLineFeed(p) == kNoByte) {
+      SetTop(p);  // offset 0
+      return true;
     }
+    ++p;
   }
   SetTop(p);
   return false;

@@ -37,6 +37,20 @@ class ViewerFile {
   // The byte before p, p moved back; kNoByte (after a beep) at the
   // beginning of the file.
   int16_t BackwardStep(uint16_t& p);
+  // Forward steps until one returns a or b: that byte, p just after it; or
+  // kNoByte at the end of text. The same slides, reads and beeps as the
+  // steps one by one, the buffer scanned at memory speed in between.
+  int16_t ForwardTo(uint16_t& p, uint8_t a, uint8_t b);
+  // Backward steps until one returns a line feed: that byte, p at it; or
+  // kNoByte at the beginning of the file. As the steps one by one.
+  int16_t BackToLineFeed(uint16_t& p);
+  // The bytes that forward steps from p would give without a slide or the
+  // end of text: how many, and where they stand. None at the buffer's end.
+  const uint8_t* Run(uint16_t p, uint16_t& count) const {
+    const uint16_t limit = Limit();
+    count = origin_ == kNothingLoaded || p >= limit ? 0 : static_cast<uint16_t>(limit - p);
+    return text_ + (p < kBufferSize ? p : kBufferSize);
+  }
   // Move the top of page by one line; true is the stop mark (a backward
   // scan reached the beginning of the file).
   bool LineDown();
