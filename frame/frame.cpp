@@ -6,8 +6,8 @@
 
 namespace fn {
 
-void Frame::Enter(std::vector<Value> params) {
-  params_ = std::move(params);
+void Frame::Enter(std::span<const Value> params) {
+  params_ = params;
   result_ = Value::Nil();
 }
 
@@ -47,7 +47,7 @@ void Frame::ReturnString(const char* text) {
 
 void Frame::ReturnNil() {}
 
-void MakeReferenceArgs(const std::vector<Value>& params, ReferenceArgs& out) {
+void MakeReferenceArgs(std::span<const Value> params, ReferenceArgs& out) {
   out.count = 0;
   for (const Value& v : params) {
     if (out.count == kMaxRefParams) break;

@@ -1,6 +1,7 @@
 #pragma once
 // The run time's side of a call: holds the parameters of the current call
 // and its result, and offers the six operations to the routine.
+#include <span>
 #include <vector>
 
 #include "frame/runtime.h"
@@ -11,7 +12,8 @@ namespace fn {
 class Frame final : public RunTime {
  public:
   // Starts a plain-form call: the parameters are set and the result is NIL.
-  void Enter(std::vector<Value> params);
+  // The values are not copied; they must outlive the call.
+  void Enter(std::span<const Value> params);
   const Value& Result() const { return result_; }
 
   const char* ParamString(int n) override;
@@ -24,7 +26,7 @@ class Frame final : public RunTime {
  private:
   const Value* Param(int n) const;
 
-  std::vector<Value> params_;
+  std::span<const Value> params_;
   Value result_;
 };
 
@@ -36,6 +38,6 @@ struct ReferenceArgs {
   uint16_t logicals[kMaxRefParams];
   int count = 0;
 };
-void MakeReferenceArgs(const std::vector<Value>& params, ReferenceArgs& out);
+void MakeReferenceArgs(std::span<const Value> params, ReferenceArgs& out);
 
 }  // namespace fn

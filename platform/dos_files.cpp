@@ -1,5 +1,7 @@
 #include "platform/dos_files.h"
 
+#include <sys/stat.h>
+
 #include <system_error>
 
 namespace fn {
@@ -200,11 +202,26 @@ DosAnswer DosFiles::Read(uint16_t handle, void* buffer, uint16_t count) {
   return {true, static_cast<uint32_t>(n)};
 }
 
-DosAnswer DosFiles::Seek(uint16_t handle, uint32_t position) {
+DosAnswer DosFiles::Seek(uint16_t handle, uint32_t offset, SeekFrom from) {
   Handle* h = Find(handle);
   if (h == nullptr) return {false, dos_error::kInvalidHandle};
-  h->position = position;
-  return {true, position};
+  int64_t origin = 0;
+  if (from == SeekFrom::Current) {
+    origin = h->position;
+  } else if (from == SeekFrom::End) {
+    struct stat st {};
+    if (::fstat(::fileno(h->file), &st) != 0) return {false, dos_error::kAccessDenied};
+    origin = st.st_size;
+  }
+  // From the current position or the end the offset is signed, as DOS takes
+  // CX:DX. A position outside 32 bits is refused rather than wrapped.
+  const int64_t delta = from == SeekFrom::Start ? static_cast<int64_t>(offset)
+                                                : static_cast<int64_t>(static_cast<int32_t>(offset));
+  const int64_t position = origin + delta;
+  if (position < 0 || position > static_cast<int64_t>(UINT32_MAX))
+    return {false, dos_error::kInvalidFunction};
+  h->position = static_cast<uint32_t>(position);
+  return {true, h->position};
 }
 
 std::optional<uint32_t> DosFiles::Position(uint16_t handle) const {

@@ -16,6 +16,7 @@
 namespace fn {
 
 namespace dos_error {
+constexpr uint16_t kInvalidFunction = 0x01;
 constexpr uint16_t kFileNotFound = 0x02;
 constexpr uint16_t kPathNotFound = 0x03;
 constexpr uint16_t kTooManyOpenFiles = 0x04;
@@ -55,7 +56,7 @@ class DosFiles {
   DosAnswer Open(const std::string& name, uint8_t access);
   DosAnswer Close(uint16_t handle);
   DosAnswer Read(uint16_t handle, void* buffer, uint16_t count);
-  DosAnswer Seek(uint16_t handle, uint32_t position);
+  DosAnswer Seek(uint16_t handle, uint32_t offset, SeekFrom from);
 
   // The position a read on this handle would start at (for fault injection).
   std::optional<uint32_t> Position(uint16_t handle) const;

@@ -32,7 +32,14 @@ std::optional<ModeInfo> Describe(uint8_t mode) {
 }  // namespace
 
 ModelPc::ModelPc(ModelSettings settings)
-    : settings_(std::move(settings)), memory_(kMemorySize, 0), port61_(settings_.port61) {
+    : settings_(std::move(settings)),
+      memory_(kMemorySize, 0),
+      port61_(settings_.port61),
+      tones_(settings_.recordLimit),
+      portWrites_(settings_.recordLimit),
+      dosOutput_(settings_.recordLimit),
+      dosRequests_(settings_.recordLimit),
+      flagLoads_(settings_.recordLimit) {
   files_ = std::make_unique<DosFiles>(std::map<char, std::filesystem::path>{{'C', settings_.root}});
   SetVideoMode(settings_.mode);
   flags_ = Loadable(0x0202);  // interrupts enabled
@@ -40,12 +47,22 @@ ModelPc::ModelPc(ModelSettings settings)
 
 ModelPc::~ModelPc() = default;
 
+uint8_t ModelPc::Peek(uint32_t linear) const {
+  if (redirectVideo_ && IsVideo(linear)) return const_cast<ModelPc*>(this)->VideoRead(linear);
+  return memory_[linear];
+}
+
+void ModelPc::Poke(uint32_t linear, uint8_t value) {
+  if (redirectVideo_ && IsVideo(linear)) return VideoWrite(linear, value);
+  memory_[linear] = value;
+}
+
 uint8_t ModelPc::ReadByte(uint16_t segment, uint16_t offset) {
-  return memory_[Linear(segment, offset)];
+  return Peek(Linear(segment, offset));
 }
 
 void ModelPc::WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
-  memory_[Linear(segment, offset)] = value;
+  Poke(Linear(segment, offset), value);
 }
 
 uint8_t ModelPc::Mode() const { return memory_[Linear(kBiosDataSegment, kBiosVideoMode)]; }
@@ -53,16 +70,16 @@ uint8_t ModelPc::Columns() const { return memory_[Linear(kBiosDataSegment, kBios
 uint16_t ModelPc::TextSegment() const { return Mode() == 7 ? kMonoSegment : kColourSegment; }
 
 uint8_t ModelPc::CharAt(int row, int column) const {
-  return memory_[Linear(TextSegment(), static_cast<uint16_t>((row * Columns() + column) * 2))];
+  return Peek(Linear(TextSegment(), static_cast<uint16_t>((row * Columns() + column) * 2)));
 }
 uint8_t ModelPc::AttrAt(int row, int column) const {
-  return memory_[Linear(TextSegment(), static_cast<uint16_t>((row * Columns() + column) * 2 + 1))];
+  return Peek(Linear(TextSegment(), static_cast<uint16_t>((row * Columns() + column) * 2 + 1)));
 }
 
 void ModelPc::ClearText(uint16_t segment) {
   for (uint32_t i = 0; i < 0x8000; i += 2) {
-    memory_[Linear(segment, static_cast<uint16_t>(i))] = 0x20;
-    memory_[Linear(segment, static_cast<uint16_t>(i + 1))] = 0x07;
+    Poke(Linear(segment, static_cast<uint16_t>(i)), 0x20);
+    Poke(Linear(segment, static_cast<uint16_t>(i + 1)), 0x07);
   }
 }
 
@@ -77,7 +94,7 @@ void ModelPc::SetVideoMode(uint8_t requested) {
     } else if (info->text) {
       ClearText(kColourSegment);
     } else {
-      std::fill_n(memory_.begin() + Linear(kColourSegment, 0), 0x4000, 0);
+      for (uint32_t i = 0; i < 0x4000; ++i) Poke(Linear(kColourSegment, 0) + i, 0);
     }
   }
   auto bda = [this](uint16_t off) -> uint8_t& { return memory_[Linear(kBiosDataSegment, off)]; };
@@ -121,8 +138,8 @@ void ModelPc::Say(int row, int column, const std::string& text, uint8_t attribut
   for (unsigned char ch : text) {
     if (c >= cols) break;
     const uint16_t off = static_cast<uint16_t>((row * cols + c) * 2);
-    memory_[Linear(TextSegment(), off)] = ch;
-    memory_[Linear(TextSegment(), static_cast<uint16_t>(off + 1))] = attribute;
+    Poke(Linear(TextSegment(), off), ch);
+    Poke(Linear(TextSegment(), static_cast<uint16_t>(off + 1)), attribute);
     ++c;
   }
   SetCursor(static_cast<uint8_t>(row), static_cast<uint8_t>(std::min(c, cols - 1)));
@@ -159,14 +176,14 @@ void ModelPc::Scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uin
   };
   auto copyRow = [&](int from, int to) {
     for (int c = left; c <= r; ++c) {
-      memory_[cell(to, c)] = memory_[cell(from, c)];
-      memory_[cell(to, c) + 1] = memory_[cell(from, c) + 1];
+      Poke(cell(to, c), Peek(cell(from, c)));
+      Poke(cell(to, c) + 1, Peek(cell(from, c) + 1));
     }
   };
   auto blankRow = [&](int row) {
     for (int c = left; c <= r; ++c) {
-      memory_[cell(row, c)] = 0x20;
-      memory_[cell(row, c) + 1] = attribute;
+      Poke(cell(row, c), 0x20);
+      Poke(cell(row, c) + 1, attribute);
     }
   };
   if (up) {
@@ -228,7 +245,7 @@ void ModelPc::Teletype(uint8_t c) {
     auto info = Describe(Mode());
     if (info && info->text) {
       const uint16_t off = static_cast<uint16_t>((row * cols + col) * 2);
-      memory_[Linear(TextSegment(), off)] = c;
+      Poke(Linear(TextSegment(), off), c);
     }
     if (++col >= cols) {
       col = 0;
@@ -247,57 +264,111 @@ void ModelPc::DosDisplayString(const char* text) {
   // DOS reads up to the '$'; the model also stops at a NUL so that a text
   // without its '$' is never read past its end.
   for (const char* p = text; *p != '$' && *p != '\0'; ++p) s += *p;
-  dosOutput_.push_back(s);
+  dosOutput_.Add(s);
   for (unsigned char c : s) Teletype(c);
 }
 
 uint16_t ModelPc::DosVersion() { return settings_.dosVersion; }
 
+namespace {
+// The error a service gives when made to fail without a code of its own.
+constexpr uint16_t kUsualError[kDosServiceCount] = {
+    dos_error::kFileNotFound,  dos_error::kAccessDenied,  dos_error::kInvalidHandle,
+    dos_error::kInvalidHandle, dos_error::kAccessDenied,  dos_error::kAccessDenied,
+    dos_error::kPathNotFound,  dos_error::kInsufficientMemory};
+
+std::string Hex2(uint32_t v) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string s;
+  do {
+    s.insert(s.begin(), kDigits[v & 0xF]);
+    v >>= 4;
+  } while (v != 0);
+  if (s.size() < 2) s.insert(s.begin(), '0');
+  return s;
+}
+}  // namespace
+
+void ModelPc::FailService(DosService service, uint32_t nth, std::optional<uint16_t> error) {
+  const int i = static_cast<int>(service);
+  failures_[i] = Failure{true, nth, calls_[i], error.value_or(kUsualError[i])};
+}
+
+void ModelPc::ClearFailures() {
+  for (Failure& f : failures_) f = Failure{};
+}
+
+std::optional<uint16_t> ModelPc::Failing(DosService service) {
+  const int i = static_cast<int>(service);
+  const uint32_t call = ++calls_[i];
+  const Failure& f = failures_[i];
+  if (!f.armed) return std::nullopt;
+  if (f.nth == 0 || call - f.from == f.nth) return f.error;
+  return std::nullopt;
+}
+
+DosAnswer ModelPc::Traced(const std::string& request, DosAnswer answer) {
+  dosRequests_.Add(request);
+  if (trace)
+    trace(request + (answer.ok ? " = " + std::to_string(answer.value) : " = error " + Hex2(answer.value)));
+  return answer;
+}
+
 DosAnswer ModelPc::MakeDirectory(const char* path) {
-  dosRequests_.push_back(std::string("39 ") + path);
-  return files_->MakeDirectory(path);
+  auto fail = Failing(DosService::MakeDir);
+  return Traced(std::string("39 ") + path, fail ? DosAnswer{false, *fail} : files_->MakeDirectory(path));
 }
 
 DosAnswer ModelPc::RemoveDirectory(const char* path) {
-  dosRequests_.push_back(std::string("3A ") + path);
-  return files_->RemoveDirectory(path);
+  auto fail = Failing(DosService::RemoveDir);
+  return Traced(std::string("3A ") + path, fail ? DosAnswer{false, *fail} : files_->RemoveDirectory(path));
 }
 
 DosAnswer ModelPc::ChangeDirectory(const char* path) {
-  dosRequests_.push_back(std::string("3B ") + path);
-  return files_->ChangeDirectory(path);
+  auto fail = Failing(DosService::ChangeDir);
+  return Traced(std::string("3B ") + path, fail ? DosAnswer{false, *fail} : files_->ChangeDirectory(path));
 }
 
 DosAnswer ModelPc::Open(const char* name, uint8_t access) {
-  dosRequests_.push_back(std::string("3D ") + name);
-  if (refuseOpen) return {false, *refuseOpen};
-  return files_->Open(name, access);
+  auto fail = Failing(DosService::Open);
+  if (!fail && refuseOpen) fail = refuseOpen;
+  return Traced(std::string("3D ") + name, fail ? DosAnswer{false, *fail} : files_->Open(name, access));
 }
 
 DosAnswer ModelPc::Close(uint16_t handle) {
-  dosRequests_.push_back("3E " + std::to_string(handle));
-  return files_->Close(handle);
+  auto fail = Failing(DosService::Close);
+  // A failed close still lets the handle go, so a run never keeps a file.
+  DosAnswer answer = files_->Close(handle);
+  if (fail) answer = {false, *fail};
+  return Traced("3E " + std::to_string(handle), answer);
 }
 
 DosAnswer ModelPc::Read(uint16_t handle, void* buffer, uint16_t count) {
-  dosRequests_.push_back("3F " + std::to_string(handle) + " " + std::to_string(count));
-  if (failReadAt && count > 0) {
+  const std::string request = "3F " + std::to_string(handle) + " " + std::to_string(count);
+  auto fail = Failing(DosService::Read);
+  if (!fail && failReadAt && count > 0) {
     auto pos = files_->Position(handle);
-    if (pos && *failReadAt >= *pos && *failReadAt - *pos < count)
-      return {false, dos_error::kAccessDenied};
+    if (pos && *failReadAt >= *pos && *failReadAt - *pos < count) fail = dos_error::kAccessDenied;
   }
-  return files_->Read(handle, buffer, count);
+  return Traced(request, fail ? DosAnswer{false, *fail} : files_->Read(handle, buffer, count));
 }
 
-DosAnswer ModelPc::Seek(uint16_t handle, uint32_t position) {
-  dosRequests_.push_back("42 " + std::to_string(handle) + " " + std::to_string(position));
-  return files_->Seek(handle, position);
+DosAnswer ModelPc::Seek(uint16_t handle, uint32_t offset, SeekFrom from) {
+  // Seeks from the start read as before ("42 handle position"); the others
+  // name their origin.
+  std::string request = "42 " + std::to_string(handle) + " " + std::to_string(offset);
+  if (from == SeekFrom::Current) request += " current";
+  if (from == SeekFrom::End) request += " end";
+  auto fail = Failing(DosService::Seek);
+  return Traced(request, fail ? DosAnswer{false, *fail} : files_->Seek(handle, offset, from));
 }
 
 DosAnswer ModelPc::SetHandleCount(uint16_t count) {
-  dosRequests_.push_back("67 " + std::to_string(count));
-  if (count > settings_.handleLimit) return {false, settings_.handleRefusal};
-  return {true, 0};
+  auto fail = Failing(DosService::Handles);
+  DosAnswer answer{true, 0};
+  if (fail) answer = {false, *fail};
+  else if (count > settings_.handleLimit) answer = {false, settings_.handleRefusal};
+  return Traced("67 " + std::to_string(count), answer);
 }
 
 uint8_t ModelPc::StationNumber() { return settings_.station; }
@@ -310,7 +381,8 @@ uint8_t ModelPc::In(uint16_t port) {
 }
 
 void ModelPc::Out(uint16_t port, uint8_t value) {
-  portWrites_.push_back({port, value});
+  portWrites_.Add({port, value});
+  if (trace) trace("OUT " + Hex2(port) + " " + Hex2(value));
   if (port == 0x43) {
     if ((value & 0xC0) == 0x80) {  // channel 2
       const uint8_t access = (value >> 4) & 0x03;
@@ -334,13 +406,22 @@ void ModelPc::Out(uint16_t port, uint8_t value) {
   } else if (port == 0x61) {
     const bool wasOn = SpeakerOn();
     port61_ = value;
-    if (!wasOn && SpeakerOn()) tones_.push_back(Tone{counter2_, 0});
+    if (!wasOn && SpeakerOn()) {
+      sounding_ = Tone{counter2_, 0};
+      tones_.Add(*sounding_);
+    } else if (wasOn && !SpeakerOn() && sounding_) {
+      if (onToneEnd) onToneEnd(*sounding_);
+      sounding_.reset();
+    }
   }
 }
 
 void ModelPc::Spin(uint32_t iterations) {
   spun_ += iterations;
-  if (SpeakerOn() && !tones_.empty()) tones_.back().iterations += iterations;
+  if (SpeakerOn() && sounding_) {
+    sounding_->iterations += iterations;
+    if (!tones_.empty()) tones_.back().iterations += iterations;
+  }
 }
 
 // Bit 1 always reads one, bits 3 and 5 zero; bits 12 to 15 as the class has them.
@@ -356,7 +437,7 @@ uint16_t ModelPc::Loadable(uint16_t flags) const {
 }
 
 void ModelPc::PopFlags(uint16_t flags) {
-  flagLoads_.push_back(flags);
+  flagLoads_.Add(flags);
   flags_ = Loadable(flags);
 }
 

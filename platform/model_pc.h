@@ -3,6 +3,7 @@
 // what tests want to see (tones and port writes, DOS output and requests).
 // Drive C: is a real host directory.
 #include <cstdint>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -43,7 +44,44 @@ struct Tone {
 struct PortWrite {
   uint16_t port;
   uint8_t value;
+  bool operator==(const PortWrite&) const = default;
 };
+
+// What the model records for tests: the newest entries up to a limit, so a
+// long run never grows; `Total()` counts every entry ever added.
+template <typename T>
+class BoundedLog {
+ public:
+  explicit BoundedLog(size_t limit) : limit_(limit) {}
+  void Add(T entry) {
+    ++total_;
+    if (limit_ == 0) return;
+    if (items_.size() == limit_) items_.pop_front();
+    items_.push_back(std::move(entry));
+  }
+  size_t Total() const { return total_; }
+  size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  const T& front() const { return items_.front(); }
+  const T& back() const { return items_.back(); }
+  std::vector<T> Vector() const { return {items_.begin(), items_.end()}; }
+  T& back() { return items_.back(); }
+  const T& operator[](size_t i) const { return items_[i]; }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+  bool operator==(const std::vector<T>& other) const {
+    return items_.size() == other.size() && std::equal(items_.begin(), items_.end(), other.begin());
+  }
+
+ private:
+  size_t limit_;
+  size_t total_ = 0;
+  std::deque<T> items_;
+};
+
+// The DOS services that can be made to fail, by the names tools use.
+enum class DosService : uint8_t { Open, Read, Seek, Close, MakeDir, RemoveDir, ChangeDir, Handles };
+constexpr int kDosServiceCount = 8;
 
 // Thrown when a routine waits for a key and none is left: a test must never
 // hang on the keyboard.
@@ -62,6 +100,9 @@ struct ModelSettings {
   uint16_t mouseAnswer = 0xFFFF;    // FFFFh driver present, 0021h absent
   CpuClass cpu = CpuClass::k80386;
   uint8_t port61 = 0x30;            // system control port at power on
+  // How many of the newest DOS requests, port writes, tones, flag loads and
+  // DOS outputs each record keeps; 0 keeps none.
+  size_t recordLimit = 4096;
 };
 
 class ModelPc : public Platform {
@@ -92,7 +133,7 @@ class ModelPc : public Platform {
   DosAnswer Open(const char* name, uint8_t access) override;
   DosAnswer Close(uint16_t handle) override;
   DosAnswer Read(uint16_t handle, void* buffer, uint16_t count) override;
-  DosAnswer Seek(uint16_t handle, uint32_t position) override;
+  DosAnswer Seek(uint16_t handle, uint32_t offset, SeekFrom from) override;
   DosAnswer SetHandleCount(uint16_t count) override;
   uint8_t StationNumber() override;
   uint16_t MouseReset() override;
@@ -127,8 +168,10 @@ class ModelPc : public Platform {
   std::function<void()> onKeyWait;
 
   // Speaker and ports.
-  const std::vector<Tone>& Tones() const { return tones_; }
-  const std::vector<PortWrite>& PortWrites() const { return portWrites_; }
+  const BoundedLog<Tone>& Tones() const { return tones_; }
+  const BoundedLog<PortWrite>& PortWrites() const { return portWrites_; }
+  // Called when a tone ends (port 61h switches the speaker off).
+  std::function<void(const Tone&)> onToneEnd;
   uint64_t SpunIterations() const { return spun_; }
   bool SpeakerOn() const { return (port61_ & 0x03) == 0x03; }
   uint16_t TimerCounter() const { return counter2_; }
@@ -136,21 +179,39 @@ class ModelPc : public Platform {
 
   // DOS.
   DosFiles& Files() { return *files_; }
-  const std::vector<std::string>& DosOutput() const { return dosOutput_; }
-  // Every DOS request made, as "39 path", "3D name", "67 count"...
-  const std::vector<std::string>& DosRequests() const { return dosRequests_; }
+  const BoundedLog<std::string>& DosOutput() const { return dosOutput_; }
+  // The DOS requests made, as "39 path", "3D name", "67 count"...
+  const BoundedLog<std::string>& DosRequests() const { return dosRequests_; }
+  // Sees every DOS request with its answer ("3D A.TXT = 5", "3F 5 10240 =
+  // error 05") and every port write ("OUT 61 33"), in order, as they happen.
+  std::function<void(const std::string&)> trace;
   // Failures a test can ask for: every open refused with this code; a read
   // whose bytes would include this file offset fails.
   std::optional<uint16_t> refuseOpen;
   std::optional<uint32_t> failReadAt;
+  // Makes a DOS service fail with DOS's error code: at its nth call from
+  // now (counted from 1), or at every call when nth is 0. Without an error
+  // code the service's usual one is given.
+  void FailService(DosService service, uint32_t nth = 0, std::optional<uint16_t> error = {});
+  void ClearFailures();
+  // The calls of a service made so far.
+  uint32_t ServiceCalls(DosService service) const { return calls_[static_cast<int>(service)]; }
 
   // Processor: the flag register as the routine left it, and every value
   // loaded into it.
   uint16_t Flags() const { return flags_; }
   void SetFlags(uint16_t flags) { flags_ = Loadable(flags); }
-  const std::vector<uint16_t>& FlagLoads() const { return flagLoads_; }
+  const BoundedLog<uint16_t>& FlagLoads() const { return flagLoads_; }
 
  protected:
+  // All video memory (A000:0000 to BFFF:FFFF) is read and written through
+  // these once a platform redirects it, the BIOS services included; by
+  // default the model's own memory holds it.
+  void RedirectVideo(bool on) { redirectVideo_ = on; }
+  virtual uint8_t VideoRead(uint32_t linear) { return memory_[linear]; }
+  virtual void VideoWrite(uint32_t linear, uint8_t value) { memory_[linear] = value; }
+  static bool IsVideo(uint32_t linear) { return linear >= 0xA0000 && linear < 0xC0000; }
+
   // For a host PC: where the DOS files live and how keys arrive.
   void ReplaceFiles(std::unique_ptr<DosFiles> files) { files_ = std::move(files); }
   virtual Key NextKey();  // waits for a key; the model's queue throws when empty
@@ -162,6 +223,11 @@ class ModelPc : public Platform {
   uint16_t Loadable(uint16_t flags) const;
   void Teletype(uint8_t c);
   void ClearText(uint16_t segment);
+  uint8_t Peek(uint32_t linear) const;
+  void Poke(uint32_t linear, uint8_t value);
+  // Counts a call of the service; the error code when it is to fail now.
+  std::optional<uint16_t> Failing(DosService service);
+  DosAnswer Traced(const std::string& request, DosAnswer answer);
 
   ModelSettings settings_;
   std::vector<uint8_t> memory_;
@@ -173,17 +239,27 @@ class ModelPc : public Platform {
   uint8_t timerAccess_ = 3;  // low byte then high byte
   bool timerHighNext_ = false;
   uint8_t timerLow_ = 0;
-  std::vector<Tone> tones_;
-  std::vector<PortWrite> portWrites_;
+  BoundedLog<Tone> tones_;
+  std::optional<Tone> sounding_;
+  BoundedLog<PortWrite> portWrites_;
   uint64_t spun_ = 0;
 
   std::unique_ptr<DosFiles> files_;
-  std::vector<std::string> dosOutput_;
-  std::vector<std::string> dosRequests_;
+  BoundedLog<std::string> dosOutput_;
+  BoundedLog<std::string> dosRequests_;
+  struct Failure {
+    bool armed = false;
+    uint32_t nth = 0;  // 0: every call
+    uint32_t from = 0;  // the calls made when it was armed
+    uint16_t error = 0;
+  };
+  Failure failures_[kDosServiceCount];
+  uint32_t calls_[kDosServiceCount] = {};
+  bool redirectVideo_ = false;
 
   uint16_t flags_ = 0x0202;
   uint16_t sp_ = 0xFFFE;
-  std::vector<uint16_t> flagLoads_;
+  BoundedLog<uint16_t> flagLoads_;
 };
 
 }  // namespace fn

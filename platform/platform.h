@@ -21,6 +21,9 @@ struct DosAnswer {
   uint32_t value;
 };
 
+// DOS 42h's origin for the new position (AL).
+enum class SeekFrom : uint8_t { Start = 0, Current = 1, End = 2 };
+
 struct CursorInfo {
   uint8_t row;
   uint8_t column;
@@ -64,7 +67,9 @@ class Platform {
   virtual DosAnswer Open(const char* name, uint8_t access) = 0;  // 3Dh: handle
   virtual DosAnswer Close(uint16_t handle) = 0;                  // 3Eh
   virtual DosAnswer Read(uint16_t handle, void* buffer, uint16_t count) = 0;  // 3Fh: bytes
-  virtual DosAnswer Seek(uint16_t handle, uint32_t position) = 0;  // 42h, from the start
+  // 42h: the offset (signed for Current and End) from the origin; the
+  // answer is the new position, so Seek(h, 0, SeekFrom::End) gives the length.
+  virtual DosAnswer Seek(uint16_t handle, uint32_t offset, SeekFrom from) = 0;
   virtual DosAnswer SetHandleCount(uint16_t count) = 0;            // 67h
   virtual uint8_t StationNumber() = 0;                             // DCh, AL=00h
 
@@ -81,6 +86,11 @@ class Platform {
   virtual uint16_t PushFlags() = 0;            // PUSHF; POP AX
   virtual void PopFlags(uint16_t flags) = 0;   // PUSH AX; POPF
   virtual StackPointerTest PushPopStackPointer() = 0;
+
+  // Heard around every routine call (never called by a routine): a
+  // platform that shows the machine elsewhere syncs its view here.
+  virtual void RoutineStarted() {}
+  virtual void RoutineEnded() {}
 
  protected:
   ~Platform() = default;

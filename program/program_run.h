@@ -2,6 +2,7 @@
 // One run of the program: the state of every routine that lives for the
 // whole run, and the calls by name. A test starts a run from scratch by
 // making a new one.
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,9 +41,22 @@ class ProgramRun {
   static const RoutineTable& Table();
 
   // Calls the routine of that name with these parameters, in the form it is
-  // entered in, and gives its result. Throws UnknownRoutine.
-  Value Call(std::string_view name, std::vector<Value> args);
-  Value Call(const Routine& routine, std::vector<Value> args);
+  // entered in, and gives its result. Throws UnknownRoutine. The values are
+  // not copied.
+  Value Call(std::string_view name, std::span<const Value> args);
+  Value Call(const Routine& routine, std::span<const Value> args);
+  Value Call(std::string_view name, std::initializer_list<Value> args) {
+    return Call(name, std::span<const Value>(args.begin(), args.size()));
+  }
+  Value Call(const Routine& routine, std::initializer_list<Value> args) {
+    return Call(routine, std::span<const Value>(args.begin(), args.size()));
+  }
+
+  // For a caller with a run time of its own (a host language's parameter
+  // stack): enters a plain-form routine with it, or a reference-form one with
+  // its pointers. The platform hears the start and the end either way.
+  void Invoke(const Routine& routine, RunTime& runTime);
+  void InvokeReference(const Routine& routine, const RefParam* params, int count);
 
   Platform& pc;
   DocCodes docCodes;

@@ -28,7 +28,7 @@ void ViewerFile::BlockRead(uint32_t offset, uint16_t at, uint16_t count) {
   if (at > kBufferSize) at = kBufferSize;
   if (count > kBufferSize - at) count = static_cast<uint16_t>(kBufferSize - at);
   dataEnd_ = kNoDataEnd;
-  pc_.Seek(handle_, offset);
+  pc_.Seek(handle_, offset, SeekFrom::Start);
   const DosAnswer answer = pc_.Read(handle_, text_ + at, count);
   // A failed read counts as 0 bytes: for the reader the text ends there.
   uint16_t got = 0;

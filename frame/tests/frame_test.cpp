@@ -14,7 +14,8 @@ TEST(Frame, ResultIsNilWhenACallStarts) {
   Frame f;
   f.Enter({});
   f.ReturnInt(5);
-  f.Enter({Value::Integer(1)});
+  const Value one[] = {Value::Integer(1)};
+  f.Enter(one);
   EXPECT_EQ(f.Result(), Value::Nil());
   f.ReturnNil();
   EXPECT_EQ(f.Result(), Value::Nil());
@@ -22,8 +23,9 @@ TEST(Frame, ResultIsNilWhenACallStarts) {
 
 TEST(Frame, ParamStringStopsAtNulAndIsNullForOtherValues) {
   Frame f;
-  f.Enter({Value::Character(std::string("AB\0CD", 5)), Value::Integer(3), Value::Nil(),
-           Value::Logical(true), Value::Character("")});
+  const Value params[] = {Value::Character(std::string("AB\0CD", 5)), Value::Integer(3),
+                          Value::Nil(), Value::Logical(true), Value::Character("")};
+  f.Enter(params);
   EXPECT_STREQ(f.ParamString(1), "AB");
   EXPECT_EQ(f.ParamString(2), nullptr);
   EXPECT_EQ(f.ParamString(3), nullptr);
@@ -54,7 +56,7 @@ TEST(Frame, ParamIntCutsToSixteenBits) {
   };
   for (const Case& c : cases) {
     Frame f;
-    f.Enter({c.v});
+    f.Enter({&c.v, 1});
     EXPECT_EQ(f.ParamInt(1), c.expected) << ToLiteral(c.v);
   }
   Frame f;

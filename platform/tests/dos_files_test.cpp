@@ -96,10 +96,20 @@ TEST(DosFiles, HandlesReadSeekAndClose) {
   char buf[16] = {};
   EXPECT_EQ(dos.Read(fh, buf, 4).value, 4u);
   EXPECT_EQ(std::string(buf, 4), "0123");
-  EXPECT_EQ(dos.Seek(fh, 8).value, 8u);
+  EXPECT_EQ(dos.Seek(fh, 8, SeekFrom::Start).value, 8u);
   EXPECT_EQ(dos.Read(fh, buf, 16).value, 2u);
-  EXPECT_EQ(dos.Seek(fh, 100).value, 100u);
+  EXPECT_EQ(dos.Seek(fh, 100, SeekFrom::Start).value, 100u);
   EXPECT_EQ(dos.Read(fh, buf, 16).value, 0u);
+  // From the end and from the current position the offset is signed; a
+  // position before the start is refused, not wrapped.
+  EXPECT_EQ(dos.Seek(fh, 0, SeekFrom::End).value, 10u);
+  EXPECT_EQ(dos.Seek(fh, static_cast<uint32_t>(-3), SeekFrom::End).value, 7u);
+  EXPECT_EQ(dos.Seek(fh, static_cast<uint32_t>(-2), SeekFrom::Current).value, 5u);
+  EXPECT_EQ(dos.Read(fh, buf, 1).value, 1u);
+  EXPECT_EQ(buf[0], '5');
+  DosAnswer before = dos.Seek(fh, static_cast<uint32_t>(-11), SeekFrom::End);
+  EXPECT_FALSE(before.ok);
+  EXPECT_EQ(dos.Seek(fh, 0, SeekFrom::Current).value, 6u);  // unchanged
   EXPECT_EQ(dos.Open("F.TXT", 1).value, dos_error::kAccessDenied);  // read only
   EXPECT_TRUE(dos.Open("F.TXT", 0).ok);
   EXPECT_EQ(dos.Open("F.TXT", 0).value, dos_error::kTooManyOpenFiles);

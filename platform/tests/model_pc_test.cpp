@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "platform/model_pc.h"
 
 namespace fn {
@@ -202,6 +206,87 @@ TEST(ModelProcessor, FlagBehaviourOfEachClass) {
     EXPECT_EQ(sp.pushed != sp.after, c.pushesNewSp);
     EXPECT_EQ(pc.FlagLoads().size(), 2u);
   }
+}
+
+TEST(ModelRecords, KeepOnlyTheNewestEntries) {
+  ModelSettings settings;
+  settings.recordLimit = 3;
+  ModelPc pc(settings);
+  for (uint16_t i = 1; i <= 5; ++i) pc.SetHandleCount(i);
+  EXPECT_EQ(pc.DosRequests(), (std::vector<std::string>{"67 3", "67 4", "67 5"}));
+  EXPECT_EQ(pc.DosRequests().Total(), 5u);
+  settings.recordLimit = 0;
+  ModelPc silent(settings);
+  silent.SetHandleCount(1);
+  silent.Out(0x61, 0x33);
+  EXPECT_TRUE(silent.DosRequests().empty());
+  EXPECT_TRUE(silent.PortWrites().empty());
+}
+
+TEST(ModelRecords, TraceSeesRequestsWithTheirAnswersAndPortWrites) {
+  ModelPc pc;
+  std::vector<std::string> lines;
+  pc.trace = [&](const std::string& line) { lines.push_back(line); };
+  pc.Open("NONE.TXT", 0);
+  pc.SetHandleCount(10);
+  pc.Out(0x61, 0x33);
+  EXPECT_EQ(lines, (std::vector<std::string>{"3D NONE.TXT = error 02", "67 10 = 0", "OUT 61 33"}));
+}
+
+TEST(ModelRecords, ToneEndIsHeardWithItsLength) {
+  ModelPc pc;
+  std::vector<Tone> heard;
+  pc.onToneEnd = [&](const Tone& t) { heard.push_back(t); };
+  pc.Out(0x42, 0xE7);
+  pc.Out(0x42, 0x03);
+  pc.Out(0x61, 0x33);
+  pc.Spin(100);
+  EXPECT_TRUE(heard.empty());  // still sounding
+  pc.Out(0x61, 0x30);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].counter, 999);
+  EXPECT_EQ(heard[0].iterations, 100u);
+}
+
+TEST(ModelFaults, AServiceFailsAtItsNthCallOrAtEvery) {
+  ModelPc pc;
+  pc.FailService(DosService::Handles, 2);
+  EXPECT_TRUE(pc.SetHandleCount(10).ok);
+  DosAnswer second = pc.SetHandleCount(10);
+  EXPECT_FALSE(second.ok);
+  EXPECT_EQ(second.value, dos_error::kInsufficientMemory);
+  EXPECT_TRUE(pc.SetHandleCount(10).ok);
+  pc.FailService(DosService::ChangeDir, 0, dos_error::kAccessDenied);
+  for (int i = 0; i < 3; ++i) {
+    DosAnswer a = pc.ChangeDirectory("\\");
+    EXPECT_FALSE(a.ok);
+    EXPECT_EQ(a.value, dos_error::kAccessDenied);
+  }
+  EXPECT_EQ(pc.ServiceCalls(DosService::ChangeDir), 3u);
+  pc.ClearFailures();
+  EXPECT_TRUE(pc.ChangeDirectory("\\").ok);
+}
+
+// A platform that keeps video memory elsewhere sees every BIOS write too.
+class VideoElsewhere : public ModelPc {
+ public:
+  VideoElsewhere() { RedirectVideo(true); }
+  std::map<uint32_t, uint8_t> cells;
+
+ protected:
+  uint8_t VideoRead(uint32_t linear) override { return cells[linear]; }
+  void VideoWrite(uint32_t linear, uint8_t value) override { cells[linear] = value; }
+};
+
+TEST(ModelVideo, RedirectedVideoMemoryTakesTheBiosServicesToo) {
+  VideoElsewhere pc;
+  pc.Say(1, 0, "AB");
+  EXPECT_EQ(pc.cells[0xB8000 + 160], 'A');
+  pc.ScrollUp(1, 0x07, 0, 0, 24, 79);
+  EXPECT_EQ(pc.cells[0xB8000], 'A');
+  EXPECT_EQ(pc.ReadByte(0xB800, 2), 'B');
+  EXPECT_EQ(pc.CharAt(0, 1), 'B');
+  EXPECT_EQ(pc.Memory()[0xB8000], 0x20);  // the model's own memory is left alone
 }
 
 }  // namespace

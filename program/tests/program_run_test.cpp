@@ -35,5 +35,50 @@ TEST(ProgramRun, EveryRoutineInTheTableHasItsEntry) {
   }
 }
 
+// A platform that hears each call's start and end, and whether the screen
+// changed meanwhile.
+class Listening : public ModelPc {
+ public:
+  void RoutineStarted() override { heard += "("; }
+  void RoutineEnded() override { heard += ")"; }
+  std::string heard;
+};
+
+TEST(ProgramRun, ThePlatformHearsEveryCallStartAndEnd) {
+  Listening pc;
+  ProgramRun run(pc);
+  run.Call("FNDOC", {Value::Character("11")});
+  run.Call("SOUND", {Value::Integer(440), Value::Integer(1)});  // the reference form
+  EXPECT_EQ(pc.heard, "()()");
+  // A routine that leaves by an exception (no key left) still ends.
+  EXPECT_THROW(run.Call("GRAPHICS", {}), NoMoreKeys);
+  EXPECT_EQ(pc.heard, "()()()");
+}
+
+// A caller with a run time of its own feeds the parameters straight in.
+class OneText final : public RunTime {
+ public:
+  explicit OneText(const char* text) : text_(text) {}
+  const char* ParamString(int n) override { return n == 1 ? text_ : nullptr; }
+  uint16_t ParamInt(int) override { return 0; }
+  void ReturnInt(uint16_t) override {}
+  void ReturnLogical(uint16_t) override {}
+  void ReturnString(const char* text) override { result = text == nullptr ? "" : text; }
+  void ReturnNil() override {}
+  std::string result;
+
+ private:
+  const char* text_;
+};
+
+TEST(ProgramRun, InvokesWithTheCallersRunTime) {
+  Listening pc;
+  ProgramRun run(pc);
+  OneText rt("16");
+  run.Invoke(*ProgramRun::Table().Find("FNLDDOC"), rt);
+  EXPECT_EQ(rt.result, "22");
+  EXPECT_EQ(pc.heard, "()");
+}
+
 }  // namespace
 }  // namespace fn

@@ -24,7 +24,7 @@ Sounded RunSound(std::vector<Value> args, uint8_t port61 = 0x30) {
   ModelPc pc(s);
   ProgramRun run(pc);
   Value result = run.Call("SOUND", std::move(args));
-  return {pc.PortWrites(), pc.Tones(), pc.SpunIterations(), result};
+  return {pc.PortWrites().Vector(), pc.Tones().Vector(), pc.SpunIterations(), result};
 }
 
 Value Bytes(const char* text) { return Value::Character(text); }

@@ -21,6 +21,12 @@ ReadWalk Compare(const std::string& text, const std::vector<Key>& keys, uint8_t 
   Reference model(text, mode, s.pc.Columns());
   std::vector<Key> all = keys;
   all.push_back(Esc());
+  // Every DOS request of the run, however long: the model's own record keeps
+  // only the newest.
+  std::vector<std::string> requests;
+  s.pc.trace = [&](const std::string& line) {
+    if (line.rfind("OUT ", 0) != 0) requests.push_back(line.substr(0, line.find(" = ")));
+  };
   size_t seen = 0;
   bool failed = false;
   s.afterSight = [&] {
@@ -40,7 +46,7 @@ ReadWalk Compare(const std::string& text, const std::vector<Key>& keys, uint8_t 
   };
   EXPECT_EQ(s.View("D.TXT", all), Value::Logical(true)) << label;
   EXPECT_EQ(seen, all.size()) << label;
-  return WalkReads(s.pc.DosRequests());
+  return WalkReads(requests);
 }
 
 class Random {
