@@ -214,6 +214,9 @@ void Viewer::PageDown() {
 }
 
 void Viewer::End() {
+  // The shortcut leaves the buffer and the top of page where the repeated
+  // PgDn would pass on the way; the repetition then finishes the move.
+  if (endShortcut_ && !ShiftHeld()) file_.SkipToEnd();
   // Compared as file offsets, so a slide of the buffer is no false stop.
   uint32_t before;
   do {

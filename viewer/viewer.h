@@ -26,6 +26,10 @@ class Viewer {
   void FNVIEW(RunTime& rt);
 
   const ViewerFile& File() const { return file_; }
+  // End moves the buffer straight to the end of the file where that shows
+  // exactly what pressing PgDn again and again would; off, End always
+  // does the latter (for tests that compare the two).
+  void UseEndShortcut(bool on) { endShortcut_ = on; }
   uint8_t CurrentAttribute() const { return current_; }
   uint8_t BaseAttribute() const { return base_; }
   bool Overprint() const { return overprint_; }
@@ -65,6 +69,7 @@ class Viewer {
   uint8_t current_ = kStartAttribute;
   uint8_t base_ = kStartAttribute;
   bool overprint_ = false;
+  bool endShortcut_ = true;
 };
 
 }  // namespace fn

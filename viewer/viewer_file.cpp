@@ -109,6 +109,32 @@ int16_t ViewerFile::BackToLineFeed(uint16_t& p) {
   }
 }
 
+bool ViewerFile::SkipToEnd() {
+  if (!open_ || origin_ == kNothingLoaded) return false;
+  PageStart();  // as the first Line down would begin
+  if (dataEnd_ != kNoDataEnd) return false;
+  const DosAnswer length = pc_.Seek(handle_, 0, SeekFrom::End);
+  if (!length.ok) return false;
+  // The block in which the file ends: the slide that reads it gets a short
+  // read. Worth it, and exact, from three slides away on.
+  const uint32_t last = length.value - length.value % kHalf;
+  if (origin_ > last || last - origin_ < kBufferSize + 2u * kHalf) return false;
+
+  const uint32_t before = last - kHalf;
+  const DosAnswer sought = pc_.Seek(handle_, before, SeekFrom::Start);
+  const DosAnswer got = pc_.Read(handle_, probe_, kHalf);
+  if (!sought.ok || !got.ok || got.value != kHalf) return false;
+  uint16_t feed = 0;
+  while (feed < kHalf && probe_[feed] != kLineFeed) ++feed;
+  if (feed == kHalf) return false;
+
+  for (uint16_t i = 0; i < kHalf; ++i) text_[i] = probe_[i];
+  origin_ = before;
+  top_ = before + feed + 1;
+  BlockRead(last, kHalf, kHalf);  // short: the beep, and the data end
+  return true;
+}
+
 uint16_t ViewerFile::PageStart() {
   if (origin_ == kNothingLoaded) return 0;
   if (top_ >= origin_ && top_ - origin_ <= Limit()) return static_cast<uint16_t>(top_ - origin_);
