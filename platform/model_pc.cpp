@@ -65,6 +65,17 @@ void ModelPc::WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
   Poke(Linear(segment, offset), value);
 }
 
+void ModelPc::WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes,
+                         uint16_t count) {
+  const uint32_t first = Linear(segment, offset);
+  // One copy where nothing wraps and no platform watches video memory.
+  if (!redirectVideo_ && offset + count <= 0x10000u && first + count <= kMemorySize) {
+    std::copy(bytes, bytes + count, memory_.begin() + first);
+    return;
+  }
+  for (uint16_t i = 0; i < count; ++i) Poke(Linear(segment, static_cast<uint16_t>(offset + i)), bytes[i]);
+}
+
 uint8_t ModelPc::Mode() const { return memory_[Linear(kBiosDataSegment, kBiosVideoMode)]; }
 uint8_t ModelPc::Columns() const { return memory_[Linear(kBiosDataSegment, kBiosColumns)]; }
 uint16_t ModelPc::TextSegment() const { return Mode() == 7 ? kMonoSegment : kColourSegment; }

@@ -83,18 +83,21 @@ void Viewer::KeyLoop() {
 
 bool Viewer::ShiftHeld() { return (pc_.ShiftFlags() & 0x03) != 0; }
 
-void Viewer::WriteRow(uint8_t row, const uint8_t* characters) {
-  uint16_t at = static_cast<uint16_t>(kWindowOrigin + row * columns_ * 2);
+void Viewer::BlankRow(uint8_t* cells) const {
   for (uint16_t c = 0; c < columns_; ++c) {
-    pc_.WriteByte(segment_, at++, characters[c]);
-    pc_.WriteByte(segment_, at++, current_);
+    cells[c * 2] = kSpace;
+    cells[c * 2 + 1] = current_;
   }
 }
 
-// A page is laid out a row at a time in a row of characters of its own (the
-// window's one attribute goes with every cell) and each row is written to
-// video memory once it is complete: the cells come out as the blank fill and
-// the text after it leave them.
+void Viewer::WriteRow(uint8_t row, const uint8_t* cells) {
+  pc_.WriteBytes(segment_, static_cast<uint16_t>(kWindowOrigin + row * columns_ * 2), cells,
+                 static_cast<uint16_t>(columns_ * 2));
+}
+
+// A page is laid out a row at a time in a row of cells of its own and each
+// row is written to video memory once it is complete: the cells come out as
+// the blank fill and the text after it leave them.
 void Viewer::DrawPage() {
   // Locals, not members, in the loops: the stores into the row would
   // otherwise make every member be loaded again for every byte.
@@ -102,8 +105,8 @@ void Viewer::DrawPage() {
   const uint16_t offset = offset_;
   const uint16_t rightLimit = rightLimit_ = static_cast<uint16_t>(offset + columns);
   bool overprint = overprint_;
-  uint8_t characters[kMaxColumns];
-  for (uint16_t c = 0; c < columns; ++c) characters[c] = kSpace;
+  uint8_t cells[kMaxColumns * 2];  // character, attribute
+  BlankRow(cells);
   uint8_t row = 0;
   uint16_t column = 0;  // text column, 16 bits as the counter wraps
   uint16_t cell = 0;    // the cell pointer, counted in cells from the row's start
@@ -118,8 +121,8 @@ void Viewer::DrawPage() {
     }
     if (b == ViewerFile::kLineFeed) {
       overprint = false;
-      WriteRow(row, characters);
-      for (uint16_t c = 0; c < columns; ++c) characters[c] = kSpace;
+      WriteRow(row, cells);
+      BlankRow(cells);
       column = 0;
       cell = 0;
       return ++row < kPageHeight;
@@ -135,7 +138,7 @@ void Viewer::DrawPage() {
         // Only a line whose column counter wrapped could fill the row twice;
         // the cell pointer stays inside its row.
         if (cell < columns) {
-          if (!(character == kSpace && overprint)) characters[cell] = character;
+          if (!(character == kSpace && overprint)) cells[cell * 2] = character;
           ++cell;
         }
       }
@@ -164,14 +167,19 @@ void Viewer::DrawPage() {
     }
     uint16_t i = 0;
     while (i < count) {
-      const uint8_t b = bytes[i];
-      // The common case first: a plain character inside the window.
-      if (b > kCarriageReturn && offset <= column && column < rightLimit && cell < columns) {
-        if (b != kSpace || !overprint) characters[cell] = b;
-        ++cell;
-        ++column;
-        ++i;
-        continue;
+      // The common case first: plain characters inside the window, as many
+      // as the row and the window have room for.
+      if (offset <= column && column < rightLimit && cell < columns) {
+        uint16_t room = static_cast<uint16_t>(rightLimit - column);
+        if (room > columns - cell) room = static_cast<uint16_t>(columns - cell);
+        if (room > count - i) room = static_cast<uint16_t>(count - i);
+        uint16_t k = 0;
+        for (; k < room && bytes[i + k] > kCarriageReturn; ++k)
+          if (!overprint || bytes[i + k] != kSpace) cells[(cell + k) * 2] = bytes[i + k];
+        cell = static_cast<uint16_t>(cell + k);
+        column = static_cast<uint16_t>(column + k);
+        i = static_cast<uint16_t>(i + k);
+        if (i == count) break;
       }
       if (passing()) {
         while (i < count && bytes[i] != ViewerFile::kLineFeed && bytes[i] != kCarriageReturn) ++i;
@@ -187,8 +195,8 @@ void Viewer::DrawPage() {
   overprint_ = overprint;
   // The text ended: its last row, then blank rows to the window's foot.
   for (; row < kPageHeight; ++row) {
-    WriteRow(row, characters);
-    for (uint16_t c = 0; c < columns; ++c) characters[c] = kSpace;
+    WriteRow(row, cells);
+    BlankRow(cells);
   }
 }
 

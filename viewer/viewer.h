@@ -39,8 +39,10 @@ class Viewer {
 
   void KeyLoop();
   void DrawPage();
-  // Writes one row of the window: these characters in the current attribute.
-  void WriteRow(uint8_t row, const uint8_t* characters);
+  // A row of blank cells in the current attribute, and one written to the
+  // window's row.
+  void BlankRow(uint8_t* cells) const;
+  void WriteRow(uint8_t row, const uint8_t* cells);
   bool ShiftHeld();
 
   // The actions of the extended keys 0x47 to 0x51, in scan code order.
