@@ -42,7 +42,10 @@ void Frame::ReturnInt(uint16_t value) { result_ = Value::Integer(static_cast<int
 void Frame::ReturnLogical(uint16_t value) { result_ = Value::Logical(value != 0); }
 
 void Frame::ReturnString(const char* text) {
-  result_ = Value::Character(text == nullptr ? std::string() : std::string(text));
+  // In place: the result's own storage is reused from call to call.
+  result_ = Value::Nil();
+  result_.kind = Value::Kind::Character;
+  result_.text.assign(text == nullptr ? "" : text);
 }
 
 void Frame::ReturnNil() {}

@@ -163,6 +163,20 @@ TEST(RoutineTable, FindsEveryNameAndNothingElse) {
   }
   EXPECT_EQ(t.Find(std::string(1000, 'F')), nullptr);
 
+  // Only letters fold: characters a bit apart from others ("[" and "{", "@"
+  // and "`", a byte above 7Fh) stay themselves.
+  static const Routine odd[] = {{"FN_X[@", Form::Plain, Nothing, nullptr},
+                                {"A_VERY_LONG_NAME", Form::Plain, Nothing, nullptr},
+                                {"\xC1\xE1", Form::Plain, Nothing, nullptr}};
+  const RoutineTable o({{odd, std::size(odd)}});
+  EXPECT_EQ(o.Find("fn_x[@"), &odd[0]);
+  EXPECT_EQ(o.Find("fn_x{@"), nullptr);
+  EXPECT_EQ(o.Find("fn_x[`"), nullptr);
+  EXPECT_EQ(o.Find("a_very_long_name"), &odd[1]);
+  EXPECT_EQ(o.Find("a_very_long_nam"), nullptr);
+  EXPECT_EQ(o.Find("\xC1\xE1"), &odd[2]);
+  EXPECT_EQ(o.Find("\xE1\xE1"), nullptr);
+
   static const Routine first[] = {{"TWICE", Form::Plain, Nothing, nullptr}};
   static const Routine second[] = {{"Twice", Form::Reference, nullptr, nullptr}};
   RoutineTable both({{first, 1}, {second, 1}});
