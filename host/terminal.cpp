@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -160,8 +161,11 @@ void Terminal::Start() {
     tcsetattr(STDIN_FILENO, TCSANOW, &modes);
     def_prog_mode();
   }
-  colours_ = 0;
-  if (has_colors() && start_color() == OK) colours_ = COLORS;
+  // ncurses reads the keys and clears the screen once; every cell after
+  // that is the writer's, and the cursor too.
+  leaveok(stdscr, TRUE);
+  wrefresh(stdscr);
+  writer_.emplace(TerminfoStrings());
   extraKeyBase_ = KEY_MAX + 1;
   const auto& extra = ExtraKeySequences();
   for (size_t i = 0; i < extra.size(); ++i)
@@ -172,6 +176,9 @@ void Terminal::Start() {
 
 void Terminal::Restore() {
   if (screen_ == nullptr) return;
+  // The writer's colours and hidden cursor are unknown to ncurses.
+  if (writer_) Send(writer_->Leave());
+  writer_.reset();
   endwin();
   delscreen(screen_);
   screen_ = nullptr;
@@ -180,39 +187,17 @@ void Terminal::Restore() {
   RemoveHandlers();
 }
 
-int Terminal::Pair(uint8_t fg, uint8_t bg) {
-  if (colours_ < 8) return 0;
-  const int p = alloc_pair(ForegroundOn(fg, colours_).colour, BackgroundOn(bg, colours_));
-  return p < 0 ? 0 : p;
+void Terminal::Send(const std::string& bytes) {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw TerminalError("the terminal takes no more output");
+    sent += static_cast<size_t>(n);
+  }
 }
 
-void Terminal::Draw(const TermImage& image) {
-  for (int r = 0; r < image.rows; ++r) {
-    for (int c = 0; c < image.columns; ++c) {
-      const TermCell& cell = image.At(r, c);
-      attr_t attrs = A_NORMAL;
-      if (colours_ >= 8) {
-        if (ForegroundOn(cell.fg, colours_).bold) attrs |= A_BOLD;
-      } else {
-        if (cell.bg != 0 && cell.bg != 8) attrs |= A_REVERSE;
-        if (cell.fg & 0x08) attrs |= A_BOLD;
-      }
-      if (cell.underline) attrs |= A_UNDERLINE;
-      int pair = Pair(cell.fg, cell.bg);
-      wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};
-      cchar_t cc;
-      setcchar(&cc, text, attrs, 0, &pair);
-      mvwadd_wch(stdscr, r, c, &cc);
-    }
-  }
-  if (image.cursor) {
-    curs_set(1);
-    wmove(stdscr, image.cursor->first, image.cursor->second);
-  } else {
-    curs_set(0);
-  }
-  wrefresh(stdscr);
-}
+void Terminal::Draw(const TermImage& image) { Send(writer_->Frame(image)); }
 
 void Terminal::Show(ModelPc& pc) {
   if (!Active()) Start();
@@ -240,6 +225,9 @@ Key Terminal::WaitKey(ModelPc& pc) {
     }
     const int code = static_cast<int>(ch);
     if (code == KEY_RESIZE) {
+      // ncurses has cleared its screen for the new size: all is written again.
+      wrefresh(stdscr);
+      writer_->Invalidate();
       Show(pc);
       continue;
     }
