@@ -212,6 +212,9 @@ Key Terminal::WaitKey(ModelPc& pc) {
   int failures = 0;
   for (;;) {
     wint_t ch = 0;
+    // ncurses looks for a resize that came while it was not reading only
+    // in its update; with nothing of its own to show, that writes nothing.
+    doupdate();
     const int r = wget_wch(stdscr, &ch);
     if (r == ERR) {
       // A terminal that is gone answers every read at once with nothing.
