@@ -1,5 +1,5 @@
 // FNVIEW on the modelled PC, as time per action: drawing one page (Ctrl+C
-// redraws), PgDn through a 100 MB report, and End on 10 MB and 100 MB.
+// redraws), PgDn through a 100 MB report, and End on 1 MB to 1 GB.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -93,6 +93,7 @@ BENCHMARK(BM_PgDnThrough100MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_End(benchmark::State& state) {
   View(state, static_cast<size_t>(state.range(0)) * 1000000, fn::Key{0, 0x4F, false}, 1);
 }
-BENCHMARK(BM_End)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+// End's cost should not grow with the file: 1 MB to 1 GB.
+BENCHMARK(BM_End)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
