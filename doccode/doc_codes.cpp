@@ -1,6 +1,6 @@
 #include "doccode/doc_codes.h"
 
-#include <cstddef>
+#include <stddef.h>
 
 namespace fn {
 

@@ -2,7 +2,7 @@
 // What a routine sees of the run time: its parameters by number and one
 // result. Routine code includes only this header of the frame, so it uses
 // nothing beyond fixed-width integers.
-#include <cstdint>
+#include <stdint.h>
 
 namespace fn {
 

@@ -8,8 +8,7 @@ namespace fn::host {
 
 namespace {
 
-constexpr int kTextRows = 25;
-constexpr uint32_t kCgaMemory = 0xB8000;
+constexpr uint32_t kCgaMemory = LinearAddress(kColourSegment, 0);
 constexpr char32_t kUpperHalf = U'\u2580';
 
 bool IsText(uint8_t mode) { return mode <= 3 || mode == 7; }
@@ -46,24 +45,28 @@ TermCell TextCell(uint8_t ch, uint8_t attr, bool mono) {
   TermCell c;
   c.glyph = Cp437ToUnicode(ch);
   if (!mono) {
-    c.fg = attr & 0x0F;
-    c.bg = static_cast<uint8_t>(((attr >> 4) & 0x07) | ((attr & 0x80) ? 0x08 : 0));
+    c.fg = Foreground(attr);
+    c.bg = BrightBackground(attr);
     return c;
   }
   // The monochrome adapter: grey on black, black on grey for the reverse
-  // attributes, nothing for the invisible ones, an underline for foreground 1.
-  const bool bright = (attr & 0x08) != 0;
-  const bool brightBg = (attr & 0x80) != 0;
-  if ((attr & 0x77) == 0x00) {
-    c.fg = brightBg ? 8 : 0;
-    c.bg = c.fg;
-  } else if ((attr & 0x77) == 0x70) {
-    c.fg = bright ? 8 : 0;
-    c.bg = brightBg ? 15 : 7;
-  } else {
-    c.fg = bright ? 15 : 7;
-    c.bg = brightBg ? 8 : 0;
-    c.underline = (attr & 0x07) == 0x01;
+  // attributes, nothing for the invisible ones.
+  const bool bright = MonoBright(attr);
+  const bool brightBg = MonoBrightBackground(attr);
+  switch (MonoLookOf(attr)) {
+    case MonoLook::kBlank:
+      c.fg = brightBg ? 8 : 0;
+      c.bg = c.fg;
+      break;
+    case MonoLook::kReverse:
+      c.fg = bright ? 8 : 0;
+      c.bg = brightBg ? 15 : 7;
+      break;
+    case MonoLook::kNormal:
+      c.fg = bright ? 15 : 7;
+      c.bg = brightBg ? 8 : 0;
+      c.underline = MonoUnderline(attr);
+      break;
   }
   return c;
 }

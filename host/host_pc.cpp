@@ -6,13 +6,20 @@
 #include <cstring>
 #include <thread>
 
+#include "viewer/viewer_file.h"
+
 namespace fn::host {
 
 namespace {
+// The host keeps no history: what a run sounds or asks of DOS is streamed to
+// the outputs that want it, never recorded.
+ModelSettings Unrecorded(ModelSettings model) {
+  model.recordLimit = 0;
+  return model;
+}
 
-constexpr uint32_t kVideoStart = 0xB0000;  // B000:0000 to B800:7FFF
+constexpr uint32_t kVideoStart = LinearAddress(kMonoSegment, 0);  // B000:0000 to B800:7FFF
 constexpr uint32_t kVideoSize = 0x10000;
-constexpr uint16_t kViewerBeepCounter = 0x0100;
 
 #if defined(__x86_64__) || defined(__i386__)
 constexpr bool kX86 = true;
@@ -86,7 +93,7 @@ constexpr bool kX86 = false;
 }  // namespace
 
 HostPc::HostPc(HostSettings settings)
-    : ModelPc(settings.model),
+    : ModelPc(Unrecorded(settings.model)),
       settings_(std::move(settings)),
       console_(settings_.console),
       track_(settings_.iterationsPerSecond) {
@@ -148,7 +155,7 @@ void HostPc::Out(uint16_t port, uint8_t value) {
     audio_ = settings_.openAudio ? settings_.openAudio() : nullptr;
   }
   // Without a sound device the viewer's beep still speaks, as the bell.
-  if (!audio_ && starts && counter == kViewerBeepCounter) console_->Bell();
+  if (!audio_ && starts && counter == ViewerFile::kBeepCounter) console_->Bell();
 }
 
 void HostPc::Spin(uint32_t iterations) {
@@ -197,8 +204,8 @@ DosAnswer HostPc::SetHandleCount(uint16_t count) {
 
 uint16_t HostPc::MouseReset() {
   if (console_ == nullptr) return ModelPc::MouseReset();
-  if (settings_.noMouse) return 0x0021;
-  return console_->OffersMouse() ? 0xFFFF : 0x0021;
+  if (settings_.noMouse) return kMouseReset;
+  return console_->OffersMouse() ? kMouseDriverAnswered : kMouseReset;
 }
 
 bool HostPc::RealProcessor() const { return kX86 && console_ != nullptr && !settings_.cpu; }

@@ -97,17 +97,6 @@ std::vector<KeySequence> MakeSequences() {
 
 }  // namespace
 
-uint8_t ScanCodeOf(char c) {
-  static const char* rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
-  static const char* shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~", "|ZXCVBNM<>?"};
-  static const uint8_t starts[] = {0x02, 0x10, 0x1E, 0x2B};
-  if (c == ' ') return 0x39;
-  for (int r = 0; r < 4; ++r)
-    for (int i = 0; rows[r][i] != '\0'; ++i)
-      if (rows[r][i] == c || shifted[r][i] == c) return static_cast<uint8_t>(starts[r] + i);
-  return 0;
-}
-
 std::optional<Key> KeyFromChar(char32_t c) {
   switch (c) {
     case 0x00: return Key{0x00, 0x03, false};  // Ctrl+@: ASCII 0, so an extended key

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_names.h"
 #include "platform/model_pc.h"
 
 namespace fn::host {
@@ -28,9 +29,6 @@ struct Modifiers {
   bool ctrl = false;
   bool alt = false;
 };
-
-// The scan code of a printable ASCII character on a US keyboard; 0 if none.
-uint8_t ScanCodeOf(char c);
 
 // A character typed: ASCII with its scan code (control characters as Ctrl
 // with their letter); anything else as its code page 437 code with scan code

@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/cp437_codes.h"
+
 namespace fn {
 
-char32_t Cp437ToUnicode(uint8_t code);
 std::string Utf8(char32_t c);
-// The code page 437 code of a Unicode character, when it has one.
-bool UnicodeToCp437(char32_t c, uint8_t* code);
 // UTF-8 text as code page 437: each character that has a code becomes it;
 // every other byte (not UTF-8, or a character without a code) stays as it is.
 std::string Utf8ToCp437(const std::string& text);

@@ -5,14 +5,7 @@
 namespace fn {
 
 namespace {
-constexpr uint16_t kBiosPageSize = 0x004C;
-constexpr uint16_t kBiosPageStart = 0x004E;
-constexpr uint16_t kBiosCursorPos = 0x0050;  // 8 pages of (column, row)
-constexpr uint16_t kBiosCursorEnd = 0x0060;
-constexpr uint16_t kBiosCursorStart = 0x0061;
-constexpr uint16_t kBiosActivePage = 0x0062;
-constexpr uint16_t kBiosKeyFlags = 0x0017;
-constexpr int kRows = 25;
+constexpr int kRows = kTextRows;
 
 struct ModeInfo {
   uint8_t columns;
@@ -78,7 +71,7 @@ void ModelPc::WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes
 
 uint8_t ModelPc::Mode() const { return memory_[Linear(kBiosDataSegment, kBiosVideoMode)]; }
 uint8_t ModelPc::Columns() const { return memory_[Linear(kBiosDataSegment, kBiosColumns)]; }
-uint16_t ModelPc::TextSegment() const { return Mode() == 7 ? kMonoSegment : kColourSegment; }
+uint16_t ModelPc::TextSegment() const { return TextSegmentOf(Mode()); }
 
 uint8_t ModelPc::CharAt(int row, int column) const {
   return Peek(Linear(TextSegment(), static_cast<uint16_t>((row * Columns() + column) * 2)));
@@ -100,12 +93,12 @@ void ModelPc::SetVideoMode(uint8_t requested) {
   auto info = Describe(mode);
   if (!info) return;  // the adapter has no such mode
   if (!keep) {
-    if (mode == 7) {
+    if (mode == kMonoMode) {
       ClearText(kMonoSegment);
     } else if (info->text) {
       ClearText(kColourSegment);
     } else {
-      for (uint32_t i = 0; i < 0x4000; ++i) Poke(Linear(kColourSegment, 0) + i, 0);
+      for (uint32_t i = 0; i < kCgaBytes; ++i) Poke(Linear(kColourSegment, 0) + i, 0);
     }
   }
   auto bda = [this](uint16_t off) -> uint8_t& { return memory_[Linear(kBiosDataSegment, off)]; };
@@ -215,7 +208,7 @@ Key ModelPc::NextKey() {
 
 void ModelPc::TakeKey(const Key& key) {
   uint8_t& flags = memory_[Linear(kBiosDataSegment, kBiosKeyFlags)];
-  flags = static_cast<uint8_t>((flags & ~0x03) | (key.shift ? 0x02 : 0x00));
+  flags = static_cast<uint8_t>((flags & ~kShiftKeys) | (key.shift ? kLeftShift : 0));
 }
 
 uint16_t ModelPc::ReadKey() {
@@ -276,6 +269,10 @@ void ModelPc::DosDisplayString(const char* text) {
   // without its '$' is never read past its end.
   for (const char* p = text; *p != '$' && *p != '\0'; ++p) s += *p;
   dosOutput_.Add(s);
+  if (standardOutput) {
+    standardOutput(s);
+    return;
+  }
   for (unsigned char c : s) Teletype(c);
 }
 
@@ -387,14 +384,14 @@ uint8_t ModelPc::StationNumber() { return settings_.station; }
 uint16_t ModelPc::MouseReset() { return settings_.mouseAnswer; }
 
 uint8_t ModelPc::In(uint16_t port) {
-  if (port == 0x61) return port61_;
+  if (port == kSystemControlPort) return port61_;
   return 0xFF;
 }
 
 void ModelPc::Out(uint16_t port, uint8_t value) {
   portWrites_.Add({port, value});
   if (trace) trace("OUT " + Hex2(port) + " " + Hex2(value));
-  if (port == 0x43) {
+  if (port == kTimerControlPort) {
     if ((value & 0xC0) == 0x80) {  // channel 2
       const uint8_t access = (value >> 4) & 0x03;
       if (access != 0) {
@@ -402,7 +399,7 @@ void ModelPc::Out(uint16_t port, uint8_t value) {
         timerHighNext_ = false;
       }
     }
-  } else if (port == 0x42) {
+  } else if (port == kTimer2Port) {
     if (timerAccess_ == 1) {
       counter2_ = value;
     } else if (timerAccess_ == 2) {
@@ -414,7 +411,7 @@ void ModelPc::Out(uint16_t port, uint8_t value) {
       counter2_ = static_cast<uint16_t>(value << 8 | timerLow_);
       timerHighNext_ = false;
     }
-  } else if (port == 0x61) {
+  } else if (port == kSystemControlPort) {
     const bool wasOn = SpeakerOn();
     port61_ = value;
     if (!wasOn && SpeakerOn()) {
@@ -439,9 +436,9 @@ void ModelPc::Spin(uint32_t iterations) {
 uint16_t ModelPc::Loadable(uint16_t flags) const {
   uint16_t f = static_cast<uint16_t>((flags | 0x0002) & ~0x0028);
   switch (settings_.cpu) {
-    case CpuClass::k8086: f |= 0xF000; break;
+    case CpuClass::k8086: f |= kTopFlagBits; break;
     case CpuClass::kPushesNewSp: break;
-    case CpuClass::k80286: f &= 0x0FFF; break;
+    case CpuClass::k80286: f &= static_cast<uint16_t>(~kTopFlagBits); break;
     case CpuClass::k80386: f &= 0x7FFF; break;
   }
   return f;

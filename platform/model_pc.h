@@ -18,27 +18,12 @@
 
 namespace fn {
 
-// How the processor's flag register behaves, as the classes CPU tells apart.
-enum class CpuClass : uint8_t {
-  k8086 = 0,            // bits 12 to 15 of the flags stuck at one
-  kPushesNewSp = 1,     // clears bits 12 to 15, pushes the decremented SP
-  k80286 = 2,           // real mode: bits 12 to 15 stuck at zero
-  k80386 = 3,           // 80386 or later
-};
-
-// One key as the keyboard delivers it. Extended keys have ASCII 0.
-struct Key {
-  uint8_t ascii = 0;
-  uint8_t scan = 0;
-  bool shift = false;
-};
-
 // A tone of the speaker: from the moment port 61h switched it on until it
 // was switched off, with the iterations spent meanwhile.
 struct Tone {
   uint16_t counter = 0;  // timer channel 2's counter (0 stands for 65536)
   uint64_t iterations = 0;
-  double Hz() const { return 1193182.0 / (counter == 0 ? 65536.0 : counter); }
+  double Hz() const { return kTimerClock / (counter == 0 ? 65536.0 : counter); }
 };
 
 struct PortWrite {
@@ -95,9 +80,9 @@ struct ModelSettings {
   std::filesystem::path root = ".";  // drive C:
   uint16_t dosVersion = 0x0005;     // DOS 5.0
   uint8_t station = 0;
-  uint16_t handleLimit = 255;       // largest count DOS 67h accepts
+  uint16_t handleLimit = 0xFFFF;    // largest count DOS 67h accepts: any 16-bit count, as DOS
   uint16_t handleRefusal = 0x08;    // the error code for a larger count
-  uint16_t mouseAnswer = 0xFFFF;    // FFFFh driver present, 0021h absent
+  uint16_t mouseAnswer = kMouseDriverAnswered;  // or kMouseReset: no driver
   CpuClass cpu = CpuClass::k80386;
   uint8_t port61 = 0x30;            // system control port at power on
   // How many of the newest DOS requests, port writes, tones, flag loads and
@@ -107,7 +92,7 @@ struct ModelSettings {
 
 class ModelPc : public Platform {
  public:
-  static constexpr uint32_t kMemorySize = 1u << 20;
+  static constexpr uint32_t kMemorySize = fn::kMemorySize;
 
   explicit ModelPc(ModelSettings settings = {});
   virtual ~ModelPc();
@@ -147,9 +132,7 @@ class ModelPc : public Platform {
 
   // --- The machine's state, for tests and tools ---
   uint8_t* Memory() { return memory_.data(); }  // the whole 1 MiB
-  static uint32_t Linear(uint16_t segment, uint16_t offset) {
-    return ((static_cast<uint32_t>(segment) << 4) + offset) & (kMemorySize - 1);
-  }
+  static uint32_t Linear(uint16_t segment, uint16_t offset) { return LinearAddress(segment, offset); }
   uint8_t Mode() const;
   uint8_t Columns() const;
   // The text page of the current mode: B000:0000 in mode 7, else B800:0000.
@@ -171,16 +154,21 @@ class ModelPc : public Platform {
   // Speaker and ports.
   const BoundedLog<Tone>& Tones() const { return tones_; }
   const BoundedLog<PortWrite>& PortWrites() const { return portWrites_; }
+  // The tone sounding now, as far as it has gone.
+  const std::optional<Tone>& Sounding() const { return sounding_; }
   // Called when a tone ends (port 61h switches the speaker off).
   std::function<void(const Tone&)> onToneEnd;
   uint64_t SpunIterations() const { return spun_; }
-  bool SpeakerOn() const { return (port61_ & 0x03) == 0x03; }
+  bool SpeakerOn() const { return (port61_ & kSpeakerBits) == kSpeakerBits; }
   uint16_t TimerCounter() const { return counter2_; }
   uint8_t Port61() const { return port61_; }
 
   // DOS.
   DosFiles& Files() { return *files_; }
   const BoundedLog<std::string>& DosOutput() const { return dosOutput_; }
+  // Where DOS's standard output goes when it is redirected (a file, a pipe):
+  // set, DOS 09h text goes here instead of to the screen at the cursor.
+  std::function<void(const std::string&)> standardOutput;
   // The DOS requests made, as "39 path", "3D name", "67 count"...
   const BoundedLog<std::string>& DosRequests() const { return dosRequests_; }
   // Sees every DOS request with its answer ("3D A.TXT = 5", "3F 5 10240 =

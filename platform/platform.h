@@ -3,16 +3,11 @@
 // video and keyboard services, DOS, the mouse driver, the timer and speaker
 // ports, and the processor's flag register. Nothing else reaches the
 // machine. Routine code includes only this header of the platform.
-#include <cstdint>
+#include <stdint.h>
+
+#include "platform/pc.h"
 
 namespace fn {
-
-// Segments and BIOS data area locations the routines use.
-constexpr uint16_t kMonoSegment = 0xB000;
-constexpr uint16_t kColourSegment = 0xB800;
-constexpr uint16_t kBiosDataSegment = 0x0040;
-constexpr uint16_t kBiosVideoMode = 0x0049;  // byte
-constexpr uint16_t kBiosColumns = 0x004A;    // word; routines read its low byte
 
 // The answer of a DOS service: on success the service's value (a handle, a
 // byte count, a position); on failure (carry set) DOS's error code.

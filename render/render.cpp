@@ -2,15 +2,17 @@
 
 #include <array>
 
+#include "platform/pc.h"
 #include "render/font.h"
 
 namespace fn {
 namespace {
 
 constexpr int kWidth = 640, kHeight = 400;
-constexpr int kRows = 25, kCellHeight = 16;
-constexpr uint32_t kColourText = 0xB8000, kMonoText = 0xB0000, kGraphics = 0xB8000;
-constexpr uint32_t kOddBank = 0x2000;  // odd scan lines of the CGA graphics modes
+constexpr int kRows = kTextRows, kCellHeight = 16;
+constexpr uint32_t kColourText = LinearAddress(kColourSegment, 0), kMonoText = LinearAddress(kMonoSegment, 0),
+                   kGraphics = LinearAddress(kColourSegment, 0);
+constexpr uint32_t kOddBank = kCgaOddBank;
 
 // The sixteen text colours, 0xRRGGBB.
 constexpr std::array<uint32_t, 16> kTextColours = {
@@ -48,17 +50,20 @@ struct CellColours {
 };
 
 CellColours ColourCell(uint8_t attribute) {
-  return {kTextColours[attribute & 0x0F], kTextColours[attribute >> 4], true, false};
+  return {kTextColours[Foreground(attribute)], kTextColours[BrightBackground(attribute)], true, false};
 }
 
 CellColours MonoCell(uint8_t attribute) {
-  switch (attribute) {
-    case 0x00: case 0x08: case 0x80: case 0x88:
+  const bool bright_fore = MonoBright(attribute), bright_back = MonoBrightBackground(attribute);
+  switch (MonoLookOf(attribute)) {
+    case MonoLook::kBlank:
       return {kBlack, kBlack, false, false};
+    case MonoLook::kReverse:
+      return {kBlack, bright_back ? kMonoBright : kMonoNormal, true, false};
+    case MonoLook::kNormal:
+      break;
   }
-  const bool bright_fore = attribute & 0x08, bright_back = attribute & 0x80;
-  if ((attribute & 0x77) == 0x70) return {kBlack, bright_back ? kMonoBright : kMonoNormal, true, false};
-  return {bright_fore ? kMonoBright : kMonoNormal, kBlack, true, (attribute & 0x07) == 0x01};
+  return {bright_fore ? kMonoBright : kMonoNormal, kBlack, true, MonoUnderline(attribute)};
 }
 
 void RenderText(Image& image, const uint8_t* page, int columns, bool mono) {

@@ -4,7 +4,6 @@ namespace fn {
 
 namespace {
 
-constexpr uint8_t kMonoMode = 7;
 constexpr uint8_t kColon = ':';
 constexpr uint8_t kFirstStopCode = 0x7F;  // line-drawing and frame characters lie above
 
@@ -17,7 +16,7 @@ bool IsDefGetStop(uint8_t c) { return c == kColon || c >= kFirstStopCode; }
 }  // namespace
 
 uint16_t ScreenFields::PageSegment() {
-  return pc_.GetVideoMode() == kMonoMode ? kMonoSegment : kColourSegment;
+  return TextSegmentOf(pc_.GetVideoMode());
 }
 
 int ScreenFields::CellOf(uint16_t row, uint16_t column) {

@@ -9,8 +9,8 @@
 // page (before row 0, column 0 or from row 25, column 0 on) is never read:
 // a scan stops there as at a stop character, and the character of such a
 // position is the empty text.
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "frame/runtime.h"
 #include "platform/platform.h"
@@ -19,9 +19,9 @@ namespace fn {
 
 class ScreenFields {
  public:
-  static constexpr int kColumns = 80;
-  static constexpr int kRows = 25;
-  static constexpr int kCells = kColumns * kRows;
+  static constexpr int kColumns = kTextColumns;
+  static constexpr int kRows = kTextRows;
+  static constexpr int kCells = kPageCells;
   static constexpr int kDefGetWidth = 6;
 
   explicit ScreenFields(Platform& pc) : pc_(pc) {}

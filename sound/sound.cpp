@@ -4,11 +4,6 @@ namespace fn {
 
 namespace {
 
-constexpr uint16_t kTimer2 = 0x42;
-constexpr uint16_t kSystemControl = 0x61;
-constexpr uint8_t kSpeakerBits = 0x03;  // timer 2 gate and speaker data
-constexpr uint16_t kDriverAnswered = 0xFFFF;
-
 // Whole numbers beyond any meaningful P or D are held at these bounds, so a
 // huge or infinite double never reaches an out-of-range conversion.
 constexpr double kReadLimit = 1000000.0;
@@ -50,15 +45,15 @@ void Sound::SOUND(const RefParam* params, int count) {
   // The counter is ready before the hardware is touched. Channel 2 is
   // already in square-wave mode with low-then-high loading.
   const uint16_t counter = ToneCounter(static_cast<uint16_t>(pitch));
-  pc_.Out(kTimer2, static_cast<uint8_t>(counter & 0xFF));
-  pc_.Out(kTimer2, static_cast<uint8_t>(counter >> 8));
+  pc_.Out(kTimer2Port, static_cast<uint8_t>(counter & 0xFF));
+  pc_.Out(kTimer2Port, static_cast<uint8_t>(counter >> 8));
 
-  pc_.Out(kSystemControl, static_cast<uint8_t>(pc_.In(kSystemControl) | kSpeakerBits));
+  pc_.Out(kSystemControlPort, static_cast<uint8_t>(pc_.In(kSystemControlPort) | kSpeakerBits));
   const uint32_t steps = 10u * static_cast<uint32_t>(duration);
   for (uint32_t i = 0; i < steps; ++i) pc_.Spin(kStepIterations);
-  pc_.Out(kSystemControl, static_cast<uint8_t>(pc_.In(kSystemControl) & ~kSpeakerBits));
+  pc_.Out(kSystemControlPort, static_cast<uint8_t>(pc_.In(kSystemControlPort) & ~kSpeakerBits));
 }
 
-void Sound::FNMRESET(RunTime& rt) { rt.ReturnLogical(pc_.MouseReset() == kDriverAnswered ? 1 : 0); }
+void Sound::FNMRESET(RunTime& rt) { rt.ReturnLogical(pc_.MouseReset() == kMouseDriverAnswered ? 1 : 0); }
 
 }  // namespace fn

@@ -1,7 +1,7 @@
 #pragma once
 // The speaker tone and the mouse-driver reset. Neither keeps state between
 // calls.
-#include <cstdint>
+#include <stdint.h>
 
 #include "frame/runtime.h"
 #include "platform/platform.h"
@@ -20,7 +20,7 @@ constexpr uint32_t kStepIterations = 260;  // one duration step of the busy-wait
 // The timer channel 2 counter for a pitch value within range: close to
 // 10 x P, so a larger P gives a lower tone.
 constexpr uint16_t ToneCounter(uint16_t pitch) {
-  const uint32_t q = 1193182u / (10u * pitch);
+  const uint32_t q = kTimerClock / (10u * pitch);
   return static_cast<uint16_t>(1192414u / q);
 }
 

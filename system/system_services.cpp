@@ -2,10 +2,6 @@
 
 namespace fn {
 
-namespace {
-constexpr uint16_t kTopFlagBits = 0xF000;  // bits 12 to 15
-}  // namespace
-
 void SystemServices::DOSVER(RunTime& rt) { rt.ReturnInt(pc_.DosVersion()); }
 
 // Three tests on the flag register and the stack; the first that decides

@@ -3,8 +3,8 @@
 // station number, the file-handle count, and making, changing and removing
 // directories. Each routine is one request to DOS or one test of the
 // processor; its answer goes back as a number or a logical value.
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "frame/runtime.h"
 #include "platform/platform.h"
@@ -16,11 +16,11 @@ namespace fn {
 constexpr size_t kPathBufferSize = 71;
 constexpr size_t kMaxPathLength = kPathBufferSize - 1;
 
-// The processor classes CPU answers.
-constexpr uint16_t kCpu8086 = 0;        // top four flag bits cannot be cleared
-constexpr uint16_t kCpuPushesNewSp = 1;  // pushes the decremented stack pointer
-constexpr uint16_t kCpu80286 = 2;       // real mode: top four flag bits stay clear
-constexpr uint16_t kCpu80386 = 3;       // 80386 or later
+// The processor classes CPU answers, as numbers.
+constexpr uint16_t kCpu8086 = static_cast<uint16_t>(CpuClass::k8086);
+constexpr uint16_t kCpuPushesNewSp = static_cast<uint16_t>(CpuClass::kPushesNewSp);
+constexpr uint16_t kCpu80286 = static_cast<uint16_t>(CpuClass::k80286);
+constexpr uint16_t kCpu80386 = static_cast<uint16_t>(CpuClass::k80386);
 
 class SystemServices {
  public:

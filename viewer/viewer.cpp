@@ -44,7 +44,7 @@ void Viewer::FNVIEW(RunTime& rt) {
   const uint8_t mode = pc_.ReadByte(kBiosDataSegment, kBiosVideoMode);
   if (mode <= 3) {
     segment_ = kColourSegment;
-  } else if (mode == 7) {
+  } else if (mode == kMonoMode) {
     segment_ = kMonoSegment;
     current_ = base_ = kMonoAttribute;
   } else {

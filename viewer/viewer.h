@@ -2,7 +2,7 @@
 // FNVIEW: a text file shown in a 21-row window as wide as the screen, paged,
 // scrolled sideways and recoloured on the user's keys until Esc or Q. The
 // file, its buffer and the moves by lines are the ViewerFile's.
-#include <cstdint>
+#include <stdint.h>
 
 #include "frame/runtime.h"
 #include "platform/platform.h"

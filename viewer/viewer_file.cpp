@@ -28,8 +28,10 @@ void ViewerFile::BlockRead(uint32_t offset, uint16_t at, uint16_t count) {
   if (at > kBufferSize) at = kBufferSize;
   if (count > kBufferSize - at) count = static_cast<uint16_t>(kBufferSize - at);
   dataEnd_ = kNoDataEnd;
-  pc_.Seek(handle_, offset, SeekFrom::Start);
-  const DosAnswer answer = pc_.Read(handle_, text_ + at, count);
+  // A read after a failed seek would bring bytes from elsewhere in the
+  // file: it is not made, and counts as a failed read.
+  const bool placed = pc_.Seek(handle_, offset, SeekFrom::Start).ok;
+  const DosAnswer answer = placed ? pc_.Read(handle_, text_ + at, count) : DosAnswer{false, 0};
   // A failed read counts as 0 bytes: for the reader the text ends there.
   uint16_t got = 0;
   if (answer.ok) got = answer.value < count ? static_cast<uint16_t>(answer.value) : count;
@@ -191,12 +193,12 @@ void ViewerFile::LinesUp(uint8_t n) {
 }
 
 void ViewerFile::Beep() {
-  pc_.Out(0x43, 0xB6);  // timer 2, low byte then high byte, square wave, binary
-  pc_.Out(0x42, 0x00);  // divisor 256: about 4661 Hz
-  pc_.Out(0x42, 0x01);
-  pc_.Out(0x61, static_cast<uint8_t>(pc_.In(0x61) | 0x03));  // gate and speaker on
-  pc_.Spin(0x7000);
-  pc_.Out(0x61, static_cast<uint8_t>(pc_.In(0x61) & ~0x03));
+  pc_.Out(kTimerControlPort, kTimer2SquareWave);
+  pc_.Out(kTimer2Port, static_cast<uint8_t>(kBeepCounter & 0xFF));
+  pc_.Out(kTimer2Port, static_cast<uint8_t>(kBeepCounter >> 8));
+  pc_.Out(kSystemControlPort, static_cast<uint8_t>(pc_.In(kSystemControlPort) | kSpeakerBits));
+  pc_.Spin(kBeepIterations);
+  pc_.Out(kSystemControlPort, static_cast<uint8_t>(pc_.In(kSystemControlPort) & ~kSpeakerBits));
 }
 
 }  // namespace fn

@@ -7,7 +7,7 @@
 // The top of page is kept as a file offset. A slide therefore never loses
 // it; when drawing a long page has slid the buffer past the top of page, the
 // two blocks around it are read back before the page is used again.
-#include <cstdint>
+#include <stdint.h>
 
 #include "platform/platform.h"
 
@@ -22,6 +22,8 @@ class ViewerFile {
   static constexpr uint16_t kNoDataEnd = 0xFFFF;  // all 10240 bytes are file data
   static constexpr int16_t kNoByte = -1;  // forward: end of text; backward: beginning of file
   static constexpr uint8_t kLineFeed = 0x0A;
+  static constexpr uint16_t kBeepCounter = 0x0100;     // timer 2 divisor 256: about 4661 Hz
+  static constexpr uint32_t kBeepIterations = 0x7000;  // busy-wait loops the beep lasts
 
   explicit ViewerFile(Platform& pc) : pc_(pc) {}
 

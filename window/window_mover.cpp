@@ -4,7 +4,6 @@ namespace fn {
 
 namespace {
 
-constexpr uint8_t kMonoMode = 7;
 constexpr int kLastRow = WindowMover::kRows - 1;
 constexpr int kLastColumn = WindowMover::kColumns - 1;
 
@@ -23,7 +22,7 @@ WindowMover::WindowMover(Platform& pc) : pc_(pc) {
 }
 
 uint16_t WindowMover::PageSegment() {
-  return pc_.GetVideoMode() == kMonoMode ? kMonoSegment : kColourSegment;
+  return TextSegmentOf(pc_.GetVideoMode());
 }
 
 void WindowMover::FNWINDOW(RunTime& rt) {

@@ -19,8 +19,8 @@
 // Coordinates and counts are used as their low eight bits; a letter is the
 // first character of a text parameter, compared exactly, and a missing or
 // non-text letter does nothing. Both routines answer NIL.
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "frame/runtime.h"
 #include "platform/platform.h"
@@ -29,11 +29,11 @@ namespace fn {
 
 class WindowMover {
  public:
-  static constexpr int kColumns = 80;
-  static constexpr int kRows = 25;
-  static constexpr int kCellBytes = 2;  // character, then attribute
-  static constexpr int kRowBytes = kColumns * kCellBytes;
-  static constexpr int kSnapshotSize = kRows * kRowBytes;  // 4000
+  static constexpr int kColumns = kTextColumns;
+  static constexpr int kRows = kTextRows;
+  static constexpr int kCellBytes = fn::kCellBytes;
+  static constexpr int kRowBytes = fn::kRowBytes;
+  static constexpr int kSnapshotSize = kPageBytes;  // the whole page
   static constexpr uint8_t kSnapshotFill = 0x3F;            // "?" in attribute 3Fh
 
   explicit WindowMover(Platform& pc);

@@ -25,7 +25,7 @@ namespace {
 // The text page of the current mode, a row a line.
 std::string DumpText(ModelPc& pc) {
   std::string s;
-  for (int r = 0; r < 25; ++r) {
+  for (int r = 0; r < kTextRows; ++r) {
     for (int c = 0; c < pc.Columns(); ++c) s += Cp437ToUtf8(pc.CharAt(r, c));
     s += '\n';
   }
@@ -35,7 +35,7 @@ std::string DumpText(ModelPc& pc) {
 std::string DumpAttrs(ModelPc& pc) {
   static const char* hex = "0123456789ABCDEF";
   std::string s;
-  for (int r = 0; r < 25; ++r) {
+  for (int r = 0; r < kTextRows; ++r) {
     for (int c = 0; c < pc.Columns(); ++c) {
       const uint8_t a = pc.AttrAt(r, c);
       s += hex[a >> 4];
@@ -46,45 +46,60 @@ std::string DumpAttrs(ModelPc& pc) {
   return s;
 }
 
-std::string DumpTones(const ModelPc& pc) {
+std::string ToneLine(const Tone& t) {
   std::ostringstream s;
-  for (const Tone& t : pc.Tones())
-    s << "counter=" << t.counter << " hz=" << std::lround(t.Hz()) << " iterations=" << t.iterations
-      << '\n';
+  s << "counter=" << t.counter << " hz=" << std::lround(t.Hz()) << " iterations=" << t.iterations
+    << '\n';
   return s.str();
 }
 
+// What the run writes as it goes, for the outputs that follow it: tone lines
+// and WAV samples go to temporary files as they are made, so a long run
+// holds no more of them than a short one, and "-" still prints them after
+// the results.
+struct Recordings {
+  host::TempSpool tones;
+  host::WavRecorder wav;
+};
+
 // The outputs after the statements, in this order: where each goes, and
-// what it holds.
+// what writes it (false when something could not be written).
 struct Output {
   const std::string Options::*target;
-  std::function<std::string(host::HostPc&)> make;
+  std::function<bool(host::HostPc&, Recordings&, std::ostream&)> write;
 };
 
 const std::vector<Output>& Outputs() {
   static const std::vector<Output> outputs = {
-      {&Options::dump, [](host::HostPc& pc) { return DumpText(pc); }},
-      {&Options::attrs, [](host::HostPc& pc) { return DumpAttrs(pc); }},
-      {&Options::tones, [](host::HostPc& pc) { return DumpTones(pc); }},
-      {&Options::wav, [](host::HostPc& pc) { return host::WavBytes(pc.Track().Spans()); }},
+      {&Options::dump,
+       [](host::HostPc& pc, Recordings&, std::ostream& o) { return !!(o << DumpText(pc)); }},
+      {&Options::attrs,
+       [](host::HostPc& pc, Recordings&, std::ostream& o) { return !!(o << DumpAttrs(pc)); }},
+      {&Options::tones, [](host::HostPc&, Recordings& r, std::ostream& o) { return r.tones.CopyTo(o); }},
+      {&Options::wav, [](host::HostPc&, Recordings& r, std::ostream& o) { return r.wav.WriteTo(o); }},
   };
   return outputs;
 }
 
-bool WriteOutput(const std::string& target, const std::string& text, std::ostream& out,
+// Writes one output and checks it once it is closed, so that a write that
+// fails when the data reaches the disk (a full disk, /dev/full) is reported.
+bool WriteOutput(const std::string& target,
+                 const std::function<bool(std::ostream&)>& write, std::ostream& out,
                  std::ostream& err) {
   if (target.empty()) return true;
+  bool ok;
   if (target == "-") {
-    out << text;
-    return true;
+    ok = write(out);
+    out.flush();
+    ok = ok && out.good();
+  } else {
+    std::ofstream f(target, std::ios::binary);
+    ok = f.is_open() && write(f);
+    f.close();
+    ok = ok && !f.fail();
   }
-  std::ofstream f(target, std::ios::binary);
-  f << text;
-  if (!f) {
-    err << "fnrun: cannot write " << target << '\n';
-    return false;
-  }
-  return true;
+  if (!ok) err << "fnrun: cannot write " << (target == "-" ? "standard output" : target) << '\n';
+  return ok;
 }
 
 std::string OptionHelp() {
@@ -97,17 +112,39 @@ std::string OptionHelp() {
   return s;
 }
 
+// DUMP: each row as a character result prints.
+std::string PageLiterals(ModelPc& pc) {
+  std::string s;
+  for (int r = 0; r < kTextRows; ++r) {
+    std::string row;
+    for (int c = 0; c < pc.Columns(); ++c) row += static_cast<char>(pc.CharAt(r, c));
+    s += ToLiteral(Value::Character(row)) + '\n';
+  }
+  return s;
+}
+
 int RunStatements(const std::vector<Statement>& statements, Session& s) {
   for (const Statement& st : statements) {
     if (const auto* call = std::get_if<CallStatement>(&st)) {
       s.Print(ToLiteral(s.run.Call(*call->routine, call->args)) + '\n');
+    } else if (const auto* say = std::get_if<SayStatement>(&st)) {
+      s.pc.Say(say->row, say->column, say->text);
+    } else if (const auto* keys = std::get_if<KeysStatement>(&st)) {
+      for (const Key& k : keys->keys) s.pc.PushKey(k);
     } else {
-      const auto& say = std::get<SayStatement>(st);
-      s.pc.Say(say.row, say.column, say.text);
+      s.Print(std::get<PageStatement>(st).attributes ? DumpAttrs(s.pc) : PageLiterals(s.pc));
     }
     s.pc.StatementEnded();
   }
   return kOk;
+}
+
+std::string ReadScript(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream text;
+  text << f.rdbuf();
+  if (!f) throw BadInput("cannot read the statement file " + path);
+  return text.str();
 }
 
 }  // namespace
@@ -156,8 +193,10 @@ std::string Usage() {
          "waited for a key and none was left.\n";
 }
 
-int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-         host::Console* terminal) {
+namespace {
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        host::Console* terminal) {
   Options o;
   std::optional<Command> command;
   std::vector<Statement> statements;
@@ -167,8 +206,15 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
       out << Usage();
       return kOk;
     }
-    command = PlanCommand(o);
-    if (!command) {
+    if (!o.script.empty()) {
+      if (!o.words.empty()) throw BadInput("give statements or --script, not both");
+      std::string e;
+      auto st = ParseScript(ReadScript(o.script), ProgramRun::Table(), &e);
+      if (!st) throw BadInput(o.script + ", " + e);
+      statements = std::move(*st);
+    }
+    command = o.script.empty() ? PlanCommand(o) : std::nullopt;
+    if (!command && o.script.empty()) {
       for (const std::string& w : o.words) {
         std::string e;
         auto st = ParseStatement(w, ProgramRun::Table(), &e);
@@ -180,6 +226,9 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     err << "fnrun: " << e.what() << '\n';
     return kBadInput;
   } catch (const NotBuiltIn& e) {
+    err << "fnrun: " << e.what() << '\n';
+    return kFailed;
+  } catch (const Failed& e) {
     err << "fnrun: " << e.what() << '\n';
     return kFailed;
   }
@@ -200,8 +249,17 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     shots.emplace(pc, o.shots);
     pc.onKeyWait = [&] { shots->Take(); };
   }
+  Recordings rec;
+  if (!o.tones.empty()) pc.onToneEnd = [&](const Tone& t) {
+    const std::string line = ToneLine(t);
+    rec.tones.Write(line.data(), line.size());
+  };
+  if (!o.wav.empty()) pc.Track().onSpan = [&](const host::ToneSpan& span) { rec.wav.Add(span); };
   ProgramRun run(pc);
   Session session{pc, run, out, {}};
+  // Headless, DOS's standard output is fnrun's, in order with the answers;
+  // on the terminal DOS writes at the cursor.
+  if (o.host.console == nullptr) pc.standardOutput = [&session](const std::string& text) { session.Print(text); };
   int status = kOk;
   try {
     status = command ? RunCommand(*command, session, err) : RunStatements(statements, session);
@@ -216,9 +274,17 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   }
   session.Release();
   if (status != kOk) return status;
+  // A tone still sounding at the end is recorded as far as it went.
+  if (pc.Sounding() && !o.tones.empty()) {
+    const std::string line = ToneLine(*pc.Sounding());
+    rec.tones.Write(line.data(), line.size());
+  }
+  pc.Track().Finish();
   bool ok = true;
-  for (const Output& output : Outputs())
-    ok = WriteOutput(o.*output.target, output.make(pc), out, err) && ok;
+  for (const Output& output : Outputs()) {
+    auto write = [&](std::ostream& to) { return output.write(pc, rec, to); };
+    ok = WriteOutput(o.*output.target, write, out, err) && ok;
+  }
   std::string e;
   if (!o.png.empty() && !WriteScreenPng(pc, o.png, &e)) {
     err << "fnrun: " << e << '\n';
@@ -229,6 +295,22 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     ok = false;
   }
   return ok ? kOk : kFailed;
+}
+
+}  // namespace
+
+// No exception leaves: whatever goes wrong ends in one line and a status.
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         host::Console* terminal) {
+  try {
+    return Run(args, out, err, terminal);
+  } catch (const std::exception& e) {
+    err << "fnrun: " << e.what() << '\n';
+  } catch (...) {
+    err << "fnrun: an unexpected error\n";
+  }
+  if (terminal != nullptr) terminal->Restore();
+  return kFailed;
 }
 
 }  // namespace fn::fnrun

@@ -1,5 +1,6 @@
 #include "tools/fnrun/options.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "tools/fnrun/keys.h"
@@ -33,6 +34,13 @@ void AddDrive(Options& o, const std::string& v) {
   o.host.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])))] = dir;
 }
 
+void SetRoot(Options& o, const std::string& v) {
+  std::error_code ec;
+  if (v.empty() || !std::filesystem::is_directory(v, ec))
+    throw BadInput("--root takes an existing directory, not '" + v + "'");
+  o.host.model.root = v;
+}
+
 const std::vector<OptionSpec> kOptions = {
     {"--keys", "\"K1 K2 ...\"", "the keys typed, in order", true,
      [](Options& o, const std::string& v) {
@@ -46,7 +54,7 @@ const std::vector<OptionSpec> kOptions = {
        o.host.model.mode = static_cast<uint8_t>(WholeNumber("--mode", v, 0, 7));
      }},
     {"--root", "DIR", "the directory that stands for drive C: (default .)", false,
-     [](Options& o, const std::string& v) { o.host.model.root = v; }},
+     SetRoot},
     {"--drive", "X=DIR", "drive X: stands for DIR (repeatable; C: as --root)", false, AddDrive},
     {"--dos-version", "X.YY", "the DOS version (default 5.0)", false,
      [](Options& o, const std::string& v) { o.host.model.dosVersion = DosVersionValue(v); }},
@@ -62,7 +70,7 @@ const std::vector<OptionSpec> kOptions = {
      }},
     {"--no-mouse", nullptr, "no mouse driver answers", false,
      [](Options& o, const std::string&) {
-       o.host.model.mouseAnswer = 0x0021;
+       o.host.model.mouseAnswer = kMouseReset;
        o.host.noMouse = true;
      }},
     {"--speed", "N", "loop iterations a second (default 2272727: a 25 MHz 80386)", false,
@@ -85,6 +93,8 @@ const std::vector<OptionSpec> kOptions = {
      [](Options& o, const std::string& v) { o.png = v; }},
     {"--shots", "DIR", "a numbered picture each time a routine waits for a key", false,
      [](Options& o, const std::string& v) { o.shots = v; }},
+    {"--script", "FILE", "run the statements of FILE, one a line (KEYS, DUMP, ATTRS too)", true,
+     [](Options& o, const std::string& v) { o.script = v; }},
     {"--help", nullptr, "this text", false, [](Options& o, const std::string&) { o.help = true; }},
 };
 
@@ -97,7 +107,11 @@ uint16_t DosVersionValue(const std::string& v) {
   const std::string bad = "--dos-version takes X.YY (for instance 3.30), not '" + v + "'";
   try {
     const int major = WholeNumber("--dos-version", v.substr(0, dot), 0, 255);
-    const int minor = dot == std::string::npos ? 0 : WholeNumber("--dos-version", v.substr(dot + 1), 0, 99);
+    // As DOS writes versions: 3.3 is 3.30, 3.03 is 3.03.
+    const std::string digits = dot == std::string::npos ? "0" : v.substr(dot + 1);
+    if (digits.size() > 2) throw BadInput(bad);
+    int minor = WholeNumber("--dos-version", digits, 0, 99);
+    if (digits.size() == 1) minor *= 10;
     return static_cast<uint16_t>(major | minor << 8);
   } catch (const BadInput&) {
     throw BadInput(bad);

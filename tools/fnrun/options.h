@@ -15,12 +15,19 @@ class BadInput : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The input was sound but fnrun could not do what it asked (exit status 1).
+class Failed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct Options {
   host::HostSettings host;
   std::vector<Key> keys;
   // Outputs written after the statements; "-" is standard output.
   std::string dump, attrs, tones, wav;
   std::string png;    // a picture of the display after the statements
+  std::string script;  // a statement file, in place of statements on the command line
   std::string shots;  // a directory for a picture at every wait for a key
   bool headless = false;  // given, or implied by a scripted option
   bool help = false;

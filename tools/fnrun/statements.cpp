@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "tools/fnrun/keys.h"
 
 namespace fn::fnrun {
 
@@ -174,6 +175,40 @@ std::optional<Statement> ParseStatement(const std::string& text, const RoutineTa
     return std::nullopt;
   }
   return call;
+}
+
+std::optional<std::vector<Statement>> ParseScript(const std::string& text, const RoutineTable& table,
+                                                  std::string* error) {
+  std::vector<Statement> statements;
+  size_t start = 0;
+  for (int number = 1; start < text.size(); ++number) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string t = Trim(line);
+    if (t.empty() || t[0] == '*') continue;
+
+    const std::string word = Upper(t.substr(0, t.find_first_of(" \t")));
+    const std::string rest = Trim(t.substr(word.size()));
+    std::string e;
+    std::optional<Statement> st;
+    if (word == "DUMP" || word == "ATTRS") {
+      if (rest.empty()) st = PageStatement{word == "ATTRS"};
+      else e = "unexpected text after " + word + ": " + t;
+    } else if (word == "KEYS") {
+      if (auto keys = ParseKeys(rest, &e)) st = KeysStatement{std::move(*keys)};
+    } else {
+      st = ParseStatement(t, table, &e);
+    }
+    if (!st) {
+      *error = "line " + std::to_string(number) + ": " + e;
+      return std::nullopt;
+    }
+    statements.push_back(std::move(*st));
+  }
+  return statements;
 }
 
 }  // namespace fn::fnrun

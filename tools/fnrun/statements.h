@@ -8,6 +8,7 @@
 
 #include "frame/table.h"
 #include "frame/value.h"
+#include "platform/pc.h"
 
 namespace fn::fnrun {
 
@@ -22,12 +23,29 @@ struct SayStatement {
   std::string text;
 };
 
-using Statement = std::variant<CallStatement, SayStatement>;
+// Statement files only: KEYS adds keys to those typed from then on; DUMP
+// and ATTRS print the text page or its attribute bytes.
+struct KeysStatement {
+  std::vector<Key> keys;
+};
+
+struct PageStatement {
+  bool attributes;
+};
+
+using Statement = std::variant<CallStatement, SayStatement, KeysStatement, PageStatement>;
 
 // Parses one statement against the routine table; on failure gives nullopt
 // and one line saying what is wrong.
 std::optional<Statement> ParseStatement(const std::string& text, const RoutineTable& table,
                                         std::string* error);
+
+// A statement file: one statement a line (LF or CR LF), blank lines and
+// lines whose first non-blank character is * skipped, and besides the
+// statements above KEYS K1 K2 ..., DUMP and ATTRS. On failure gives nullopt
+// and one line naming the file's line and what is wrong with it.
+std::optional<std::vector<Statement>> ParseScript(const std::string& text, const RoutineTable& table,
+                                                  std::string* error);
 
 // One literal of the language: "text" or 'text', 12, -3, 4.5, .T., .F., NIL.
 // A text's UTF-8 characters become their code page 437 codes, so "╔═╗"

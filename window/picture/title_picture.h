@@ -5,11 +5,11 @@
 // 16192-16383 are not displayed. make_picture draws it.
 #pragma once
 
-#include <cstddef>
+#include <stddef.h>
 
 namespace fn {
 
-inline constexpr std::size_t kTitlePictureSize = 16384;
+inline constexpr size_t kTitlePictureSize = 16384;
 
 extern const unsigned char kTitlePicture[kTitlePictureSize];
 

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/testing/temp_dir.h"
+#include "tools/fnrun/fnrun.h"
+#include "tools/fnrun/options.h"
+
+namespace fn::fnrun {
+namespace {
+
+struct Result {
+  int status;
+  std::string out, err;
+};
+
+Result RunScript(const std::string& text, std::vector<std::string> options = {}) {
+  testing::TempDir dir("fnrun-script");
+  dir.Write("RUN.TXT", text);
+  dir.Write("REPORT.TXT", "first line\nsecond line\n");
+  options.insert(options.end(), {"--root", dir.Path().string(), "--script", (dir.Path() / "RUN.TXT").string()});
+  std::ostringstream out, err;
+  const int status = Main(options, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::string Blank80() { return std::string(80, ' '); }
+
+TEST(Script, RunsStatementsSkippingBlankAndStarredLinesWithCrLfOrLf) {
+  Result r = RunScript("* document codes\r\nFNDOC(\"11\")\r\n\r\n   * indented comment\n@ 2,0 SAY \"Total:  12.50\"\nFNIL(2, 13)\n");
+  EXPECT_EQ(r.status, kOk) << r.err;
+  EXPECT_EQ(r.out, "\"CR\"\n7\n");  // blanks count as numeric-field characters
+}
+
+TEST(Script, DumpPrintsRowsAsLiteralsAndAttrsInHex) {
+  Result r = RunScript("@ 0,0 SAY \"A\\\"\"\n@ 24,79 SAY \"\xC9\"\nDUMP\nATTRS\n");
+  ASSERT_EQ(r.status, kOk) << r.err;
+  std::istringstream lines(r.out);
+  std::vector<std::string> got;
+  for (std::string line; std::getline(lines, line);) got.push_back(line);
+  ASSERT_EQ(got.size(), 50u);
+  EXPECT_EQ(got[0], "\"A\\x5C\\x22" + std::string(77, ' ') + "\"");
+  EXPECT_EQ(got[1], "\"" + Blank80() + "\"");
+  EXPECT_EQ(got[24], "\"" + std::string(79, ' ') + "\\xC9\"");
+  std::string sevens;
+  for (int i = 0; i < 80; ++i) sevens += "07";
+  EXPECT_EQ(got[25], sevens);
+  EXPECT_EQ(got[49], sevens);
+}
+
+TEST(Script, KeysAreTypedFromThenOn) {
+  Result r = RunScript("KEYS S-PgUp Esc\nFNVIEW(\"REPORT.TXT\")\nFNVIEW(\"REPORT.TXT\")\n");
+  EXPECT_EQ(r.status, kNoMoreKeys);
+  EXPECT_EQ(r.out, ".T.\n");  // the second viewing finds no key left
+  EXPECT_EQ(RunScript("KEYS Esc\nFNVIEW(\"REPORT.TXT\")\nKEYS Q\nFNVIEW(\"REPORT.TXT\")\n").out, ".T.\n.T.\n");
+}
+
+TEST(Script, DosStringOutputStandsInFrontOfTheAnswer) {
+  Result r = RunScript("FNVIEW(\"REPORT.TXT\")\nDOSVER()\n", {"--mode", "4"});
+  EXPECT_EQ(r.status, kOk) << r.err;
+  EXPECT_EQ(r.out, "UNSUPPORTED VIDEO MODE.F.\n5\n");
+}
+
+TEST(Script, ABadLineIsNamedAndNothingRuns) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"FNDOC(\"11\")\nNOSUCH()\n", "line 2: unknown routine NOSUCH"},
+      {"KEYS Esc Hyper\n", "line 1: unknown key name: Hyper"},
+      {"DUMP now\n", "line 1: unexpected text after DUMP"},
+      {"\n\n@ 1 SAY \"x\"\n", "line 3: expected @ ROW, COL SAY"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunScript(c.text);
+    EXPECT_EQ(r.status, kBadInput) << c.text;
+    EXPECT_EQ(r.out, "") << c.text;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+  }
+}
+
+TEST(Script, RefusesStatementsBesideTheFileAndAMissingFile) {
+  std::ostringstream out, err;
+  EXPECT_EQ(Main({"--script", "/nonexistent/RUN.TXT"}, out, err), kBadInput);
+  EXPECT_EQ(Main({"--script", "/nonexistent/RUN.TXT", "DOSVER()"}, out, err), kBadInput);
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST(DosVersionOption, MinorDigitsAreWrittenAsDosWritesThem) {
+  EXPECT_EQ(DosVersionValue("3.3"), 3 + 30 * 256);
+  EXPECT_EQ(DosVersionValue("3.30"), 3 + 30 * 256);
+  EXPECT_EQ(DosVersionValue("3.03"), 3 + 3 * 256);
+  EXPECT_EQ(DosVersionValue("6.22"), 6 + 22 * 256);
+  EXPECT_EQ(DosVersionValue("5"), 5);
+  EXPECT_THROW(DosVersionValue("3.300"), BadInput);
+}
+
+}  // namespace
+}  // namespace fn::fnrun
