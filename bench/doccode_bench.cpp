@@ -17,6 +17,8 @@ namespace {
 std::atomic<uint64_t> gAllocations{0};
 }  // namespace
 
+// GCC takes the malloc below for a mismatch with the delete that frees it.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;

@@ -222,14 +222,17 @@ void Viewer::PageDown() {
 }
 
 void Viewer::End() {
-  // The shortcut leaves the buffer and the top of page where the repeated
+  // Once the top of page has moved on into the buffer's upper half, the
+  // shortcut may leave the buffer and the top of page where the repeated
   // PgDn would pass on the way; the repetition then finishes the move.
-  if (endShortcut_ && !ShiftHeld()) file_.SkipToEnd();
+  bool skip = endShortcut_ && !ShiftHeld();
   // Compared as file offsets, so a slide of the buffer is no false stop.
   uint32_t before;
   do {
     before = file_.TopOfPage();
     PageDown();
+    if (skip && file_.TopOfPage() != before)
+      skip = file_.SkipToEnd() == ViewerFile::Skip::NotYet;
   } while (file_.TopOfPage() != before);
   PageUp();
 }

@@ -111,30 +111,30 @@ int16_t ViewerFile::BackToLineFeed(uint16_t& p) {
   }
 }
 
-bool ViewerFile::SkipToEnd() {
-  if (!open_ || origin_ == kNothingLoaded) return false;
-  PageStart();  // as the first Line down would begin
-  if (dataEnd_ != kNoDataEnd) return false;
+ViewerFile::Skip ViewerFile::SkipToEnd() {
+  if (!open_ || origin_ == kNothingLoaded || dataEnd_ != kNoDataEnd) return Skip::Declined;
+  // The block read to look at goes into the lower half, which must hold
+  // nothing that the moves from the top of page still read.
+  if (top_ < origin_ + kHalf || top_ > origin_ + kBufferSize) return Skip::NotYet;
   const DosAnswer length = pc_.Seek(handle_, 0, SeekFrom::End);
-  if (!length.ok) return false;
+  if (!length.ok) return Skip::Declined;
   // The block in which the file ends: the slide that reads it gets a short
   // read. Worth it, and exact, from three slides away on.
   const uint32_t last = length.value - length.value % kHalf;
-  if (origin_ > last || last - origin_ < kBufferSize + 2u * kHalf) return false;
+  if (origin_ > last || last - origin_ < kBufferSize + 2u * kHalf) return Skip::Declined;
 
   const uint32_t before = last - kHalf;
   const DosAnswer sought = pc_.Seek(handle_, before, SeekFrom::Start);
-  const DosAnswer got = pc_.Read(handle_, probe_, kHalf);
-  if (!sought.ok || !got.ok || got.value != kHalf) return false;
+  const DosAnswer got = sought.ok ? pc_.Read(handle_, text_, kHalf) : DosAnswer{false, 0};
+  if (!got.ok || got.value != kHalf) return Skip::Declined;
   uint16_t feed = 0;
-  while (feed < kHalf && probe_[feed] != kLineFeed) ++feed;
-  if (feed == kHalf) return false;
+  while (feed < kHalf && text_[feed] != kLineFeed) ++feed;
+  if (feed == kHalf) return Skip::Declined;
 
-  for (uint16_t i = 0; i < kHalf; ++i) text_[i] = probe_[i];
   origin_ = before;
   top_ = before + feed + 1;
   BlockRead(last, kHalf, kHalf);  // short: the beep, and the data end
-  return true;
+  return Skip::Done;
 }
 
 uint16_t ViewerFile::PageStart() {

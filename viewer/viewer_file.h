@@ -63,17 +63,21 @@ class ViewerFile {
   void Close();
   void Beep();
 
-  // For End: the buffer moved to the end of the file as the forward slides
-  // of Line down repeated up to the last line would leave it, without the
-  // reads of the blocks in between, and the top of page on a line start in
-  // it from which those moves lead to the same last line. Only the file's
-  // length (DOS 42h from the end) and the two blocks the slides would leave
-  // in the buffer are read, in the slides' order, with the short read's beep.
-  // False, with nothing changed, where that would not be exact: the end
-  // already in the buffer or at most two slides away, a block that does not
-  // read whole, or no line feed in the block before the last (the last
-  // line's scans could then reach outside the new buffer).
-  bool SkipToEnd();
+  // For End, between its PgDn moves: the buffer moved to the end of the
+  // file as the forward slides of Line down repeated up to the last line
+  // would leave it, without the reads of the blocks in between, and the top
+  // of page on a line start in it from which those moves lead to the same
+  // last line. Only the file's length (DOS 42h from the end) and the two
+  // blocks the slides would leave in the buffer are read, in the slides'
+  // order, with the short read's beep.
+  //
+  // NotYet while the top of page lies in the lower half (the block looked
+  // at is read there). Declined where it would not be exact: the end in the
+  // buffer or at most two slides away, a block that does not read whole, or
+  // no line feed in the block before the last (the last line's scans could
+  // reach outside the new buffer); what the moves still read is unchanged.
+  enum class Skip : uint8_t { NotYet, Done, Declined };
+  Skip SkipToEnd();
 
   // A reading position at the top of page, the blocks around it read back
   // first when the buffer no longer holds it.
@@ -95,7 +99,6 @@ class ViewerFile {
   uint16_t handle_ = 0;
   bool open_ = false;
   uint8_t text_[kBufferSize] = {};
-  uint8_t probe_[kHalf] = {};  // SkipToEnd's block, held until it proves whole
   uint32_t origin_ = kNothingLoaded;
   uint16_t dataEnd_ = 0;
   uint32_t top_ = 0;
