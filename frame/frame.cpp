@@ -42,10 +42,13 @@ void Frame::ReturnInt(uint16_t value) { result_ = Value::Integer(static_cast<int
 void Frame::ReturnLogical(uint16_t value) { result_ = Value::Logical(value != 0); }
 
 void Frame::ReturnString(const char* text) {
-  // In place: the result's own storage is reused from call to call.
+  // In place: the result's own storage is reused from call to call. The
+  // text is taken a byte at a time: it was most likely written so just now
+  // (a result area), and wide loads of fresh byte stores wait for them.
   result_ = Value::Nil();
   result_.kind = Value::Kind::Character;
-  result_.text.assign(text == nullptr ? "" : text);
+  if (text != nullptr)
+    for (; *text != '\0'; ++text) result_.text.push_back(*text);
 }
 
 void Frame::ReturnNil() {}
