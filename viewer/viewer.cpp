@@ -182,7 +182,9 @@ void Viewer::DrawPage() {
         if (i == count) break;
       }
       if (passing()) {
-        while (i < count && bytes[i] != ViewerFile::kLineFeed && bytes[i] != kCarriageReturn) ++i;
+        i = static_cast<uint16_t>(
+            i + ViewerFile::Until(bytes + i, static_cast<uint16_t>(count - i),
+                                  ViewerFile::kLineFeed, kCarriageReturn));
         if (i == count) break;
       }
       if (!lay(bytes[i++])) {

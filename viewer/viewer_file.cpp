@@ -83,15 +83,44 @@ int16_t ViewerFile::BackwardStep(uint16_t& p) {
   return text_[p];
 }
 
+namespace {
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
+// Eight bytes from here on as one word, in whatever byte order: only
+// whether one of them matches is asked.
+uint64_t Word(const uint8_t* bytes) {
+  uint64_t w;
+  __builtin_memcpy(&w, bytes, sizeof w);
+  return w;
+}
+
+// Whether one of the word's bytes is zero.
+bool HasZeroByte(uint64_t w) { return ((w - kOnes) & ~w & kHighs) != 0; }
+
+}  // namespace
+
+uint16_t ViewerFile::Until(const uint8_t* bytes, uint16_t count, uint8_t a, uint8_t b) {
+  const uint64_t as = kOnes * a, bs = kOnes * b;
+  uint16_t i = 0;
+  while (count - i >= 8) {
+    const uint64_t w = Word(bytes + i);
+    if (HasZeroByte(w ^ as) || HasZeroByte(w ^ bs)) break;
+    i = static_cast<uint16_t>(i + 8);
+  }
+  while (i < count && bytes[i] != a && bytes[i] != b) ++i;
+  return i;
+}
+
 int16_t ViewerFile::ForwardTo(uint16_t& p, uint8_t a, uint8_t b) {
   for (;;) {
     uint16_t count = 0;
     const uint8_t* bytes = Run(p, count);
-    for (uint16_t i = 0; i < count; ++i)
-      if (bytes[i] == a || bytes[i] == b) {
-        p = static_cast<uint16_t>(p + i + 1);
-        return bytes[i];
-      }
+    const uint16_t i = Until(bytes, count, a, b);
+    if (i < count) {
+      p = static_cast<uint16_t>(p + i + 1);
+      return bytes[i];
+    }
     p = static_cast<uint16_t>(p + count);
     // At the end of the data or of the buffer: one step ends the text or slides.
     const int16_t next = ForwardStep(p);
