@@ -26,7 +26,7 @@ std::optional<ModeInfo> Describe(uint8_t mode) {
 
 ModelPc::ModelPc(ModelSettings settings)
     : settings_(std::move(settings)),
-      memory_(kMemorySize, 0),
+      memory_(kMemorySize),
       port61_(settings_.port61),
       tones_(settings_.recordLimit),
       portWrites_(settings_.recordLimit),

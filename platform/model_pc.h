@@ -4,6 +4,8 @@
 // Drive C: is a real host directory.
 #include <cstdint>
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -62,6 +64,28 @@ class BoundedLog {
   size_t limit_;
   size_t total_ = 0;
   std::deque<T> items_;
+};
+
+// Memory that comes zeroed from the system (calloc) and is not filled again:
+// pages that a run never touches are never made resident.
+template <typename T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <typename U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  T* allocate(size_t n) {
+    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  template <typename U>
+  void construct(U*) {}  // zero already
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  bool operator==(const ZeroedAllocator&) const { return true; }
 };
 
 // The DOS services that can be made to fail, by the names tools use.
@@ -219,7 +243,7 @@ class ModelPc : public Platform {
   DosAnswer Traced(const std::string& request, DosAnswer answer);
 
   ModelSettings settings_;
-  std::vector<uint8_t> memory_;
+  std::vector<uint8_t, ZeroedAllocator<uint8_t>> memory_;
   std::deque<Key> keys_;
   int pendingScan_ = -1;  // DOS 07h: the scan code of an extended key
 
