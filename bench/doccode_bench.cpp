@@ -47,8 +47,9 @@ class AllocationCount {
  public:
   AllocationCount() : start_(gAllocations.load()) {}
   void Report(benchmark::State& state) const {
-    state.counters["allocs_per_call"] = benchmark::Counter(
-        static_cast<double>(gAllocations.load() - start_) / static_cast<double>(state.iterations()));
+    const double allocations = static_cast<double>(gAllocations.load() - start_);
+    state.counters["allocs_per_call"] =
+        benchmark::Counter(allocations / static_cast<double>(state.iterations()));
   }
 
  private:

@@ -28,8 +28,12 @@ fn::host::TermStrings Xterm(int colours) {
   t.colours = colours;
   t.move = [](int r, int c) { return Format("\x1b[%d;%dH", r + 1, c + 1); };
   if (colours >= (1 << 24)) {
-    t.foreground = [](int c) { return Format("\x1b[38;2;%d;%d;%dm", c >> 16, c >> 8 & 255, c & 255); };
-    t.background = [](int c) { return Format("\x1b[48;2;%d;%d;%dm", c >> 16, c >> 8 & 255, c & 255); };
+    t.foreground = [](int c) {
+      return Format("\x1b[38;2;%d;%d;%dm", c >> 16, c >> 8 & 255, c & 255);
+    };
+    t.background = [](int c) {
+      return Format("\x1b[48;2;%d;%d;%dm", c >> 16, c >> 8 & 255, c & 255);
+    };
   } else {
     t.foreground = [](int c) { return Format("\x1b[38;5;%dm", c); };
     t.background = [](int c) { return Format("\x1b[48;5;%dm", c); };

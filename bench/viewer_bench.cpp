@@ -122,6 +122,12 @@ void BM_End(benchmark::State& state) {
   View(state, static_cast<size_t>(state.range(0)) * 1000000, fn::Key{0, 0x4F, false}, 1);
 }
 // End's cost should not grow with the file: 1 MB to 1 GB.
-BENCHMARK(BM_End)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_End)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
