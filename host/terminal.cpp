@@ -36,6 +36,50 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 struct sigaction gPrevious[std::size(kSignals)];
 bool gInstalled[std::size(kSignals)] = {};
 
+// Ctrl+Z: the terminal is given back as on leaving, the process stops, and
+// when it goes on the terminal is taken again and every cell written anew
+// (the writer's cells are not ncurses's, so ncurses cannot repaint them). A
+// SIGWINCH to ourselves makes the waiting key read return.
+char gEnter[256];
+size_t gEnterLength = 0;
+struct termios gProgramModes;
+bool gHaveProgramModes = false;
+volatile sig_atomic_t gResumed = 0;
+struct sigaction gPreviousSuspend;
+bool gSuspendInstalled = false;
+
+void Put(const char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(STDOUT_FILENO, bytes, length);
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+extern "C" void Suspend(int) {
+  const int saved = errno;
+  Put(gLeave, gLeaveLength);
+  if (gHaveShellModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gShellModes);
+  struct sigaction stop, ours;
+  std::memset(&stop, 0, sizeof stop);
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(SIGTSTP);
+  // Going on.
+  sigaction(SIGTSTP, &ours, nullptr);
+  if (gHaveProgramModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gProgramModes);
+  Put(gEnter, gEnterLength);
+  gResumed = 1;
+  kill(getpid(), SIGWINCH);
+  errno = saved;
+}
+
 extern "C" void GiveBackAndDie(int sig) {
   if (gLeaveLength > 0) {
     ssize_t written = write(STDOUT_FILENO, gLeave, gLeaveLength);
@@ -47,6 +91,15 @@ extern "C" void GiveBackAndDie(int sig) {
 }
 
 void InstallHandlers() {
+  struct sigaction now;
+  sigaction(SIGTSTP, nullptr, &now);
+  if (now.sa_handler != SIG_IGN) {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = Suspend;
+    sigemptyset(&sa.sa_mask);
+    gSuspendInstalled = sigaction(SIGTSTP, &sa, &gPreviousSuspend) == 0;
+  }
   for (size_t i = 0; i < std::size(kSignals); ++i) {
     struct sigaction now;
     sigaction(kSignals[i], nullptr, &now);
@@ -60,6 +113,8 @@ void InstallHandlers() {
 }
 
 void RemoveHandlers() {
+  if (gSuspendInstalled) sigaction(SIGTSTP, &gPreviousSuspend, nullptr);
+  gSuspendInstalled = false;
   for (size_t i = 0; i < std::size(kSignals); ++i)
     if (gInstalled[i]) {
       sigaction(kSignals[i], &gPrevious[i], nullptr);
@@ -67,13 +122,13 @@ void RemoveHandlers() {
     }
 }
 
-void AddLeaveString(const char* capability) {
+void AddString(const char* capability, char* to, size_t size, size_t& length) {
   const char* s = tigetstr(capability);
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
   const size_t n = std::strlen(s);
-  if (gLeaveLength + n > sizeof gLeave) return;
-  std::memcpy(gLeave + gLeaveLength, s, n);
-  gLeaveLength += n;
+  if (length + n > size) return;
+  std::memcpy(to + length, s, n);
+  length += n;
 }
 
 // Box drawing needs a UTF-8 locale; where none is set, C.UTF-8 stands in.
@@ -171,7 +226,11 @@ void Terminal::Start() {
   for (size_t i = 0; i < extra.size(); ++i)
     define_key(extra[i].sequence.c_str(), extraKeyBase_ + static_cast<int>(i));
   gLeaveLength = 0;
-  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) AddLeaveString(cap);
+  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"})
+    AddString(cap, gLeave, sizeof gLeave, gLeaveLength);
+  gEnterLength = 0;
+  for (const char* cap : {"smcup", "smkx"}) AddString(cap, gEnter, sizeof gEnter, gEnterLength);
+  gHaveProgramModes = tcgetattr(STDIN_FILENO, &gProgramModes) == 0;
 }
 
 void Terminal::Restore() {
@@ -211,6 +270,11 @@ Key Terminal::WaitKey(ModelPc& pc) {
   const auto& extra = ExtraKeySequences();
   int failures = 0;
   for (;;) {
+    if (gResumed != 0) {
+      gResumed = 0;
+      writer_->Invalidate();
+      Show(pc);
+    }
     wint_t ch = 0;
     // ncurses looks for a resize that came while it was not reading only
     // in its update; with nothing of its own to show, that writes nothing.
