@@ -11,6 +11,12 @@
 namespace fn::host {
 
 namespace {
+// The host keeps no history: what a run sounds or asks of DOS is streamed to
+// the outputs that want it, never recorded.
+ModelSettings Unrecorded(ModelSettings model) {
+  model.recordLimit = 0;
+  return model;
+}
 
 constexpr uint32_t kVideoStart = LinearAddress(kMonoSegment, 0);  // B000:0000 to B800:7FFF
 constexpr uint32_t kVideoSize = 0x10000;
@@ -87,7 +93,7 @@ constexpr bool kX86 = false;
 }  // namespace
 
 HostPc::HostPc(HostSettings settings)
-    : ModelPc(settings.model),
+    : ModelPc(Unrecorded(settings.model)),
       settings_(std::move(settings)),
       console_(settings_.console),
       track_(settings_.iterationsPerSecond) {

@@ -7,7 +7,7 @@
 //
 // Without a console it runs headless: the model's keys, processor, handle
 // rule and mouse, with time passing only as the model counts it. Either way
-// it keeps the speaker's track for a WAV file.
+// it hands the speaker's track on for a WAV file, keeping none of it.
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -53,7 +53,9 @@ class HostPc : public ModelPc {
   void StatementEnded();
   // On the host: shows the display and lets this much time pass.
   void Pause(double seconds);
-  const SpeakerTrack& Track() const { return track_; }
+  // The speaker's track, handed on span by span (for --wav); nothing of it
+  // is kept here.
+  SpeakerTrack& Track() { return track_; }
 
   // --- Platform, where the host differs from the model ---
   void Out(uint16_t port, uint8_t value) override;

@@ -6,13 +6,22 @@ namespace {
 constexpr int16_t kAmplitude = 8000;
 }
 
+void SpeakerTrack::Emit() {
+  const ToneSpan span = pending_;
+  pending_ = {0, 0};
+  if (span.seconds <= 0 || (span.hz == 0 && !heard_)) return;
+  heard_ = true;
+  if (onSpan) onSpan(span);
+}
+
 void SpeakerTrack::Add(double hz, double seconds) {
   if (seconds <= 0) return;
-  if (!spans_.empty() && spans_.back().hz == hz) {
-    spans_.back().seconds += seconds;
-  } else {
-    spans_.push_back({hz, seconds});
+  if (pending_.seconds > 0 && pending_.hz == hz) {
+    pending_.seconds += seconds;
+    return;
   }
+  Emit();
+  pending_ = {hz, seconds};
 }
 
 void SpeakerTrack::Set(bool on, double hz) {
@@ -23,15 +32,12 @@ void SpeakerTrack::Set(bool on, double hz) {
 void SpeakerTrack::Spun(uint64_t iterations) { Add(on_ ? hz_ : 0, Seconds(iterations)); }
 
 void SpeakerTrack::KeyWait() {
-  if (!spans_.empty() && spans_.back().hz != 0) Add(0, kKeyWaitGap);
+  if (pending_.seconds > 0 && pending_.hz != 0) Add(0, kKeyWaitGap);
 }
 
-std::vector<ToneSpan> SpeakerTrack::Spans() const {
-  size_t first = 0, last = spans_.size();
-  while (first < last && spans_[first].hz == 0) ++first;
-  while (last > first && spans_[last - 1].hz == 0) --last;
-  return {spans_.begin() + static_cast<std::ptrdiff_t>(first),
-          spans_.begin() + static_cast<std::ptrdiff_t>(last)};
+void SpeakerTrack::Finish() {
+  if (pending_.hz != 0) Emit();
+  pending_ = {0, 0};
 }
 
 void SquareWave(double hz, size_t samples, int rate, double* phase, std::vector<int16_t>* out) {

@@ -4,6 +4,7 @@
 // tone lasts as many seconds as its iterations take the modelled processor.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace fn::host {
@@ -23,6 +24,9 @@ struct ToneSpan {
   bool operator==(const ToneSpan&) const = default;
 };
 
+// The track is handed on span by span as it is made and never kept, so a
+// long run holds no history: from the first tone on, each span goes to
+// onSpan once it is complete, a silence only when a tone follows it.
 class SpeakerTrack {
  public:
   explicit SpeakerTrack(double iterationsPerSecond = kIterationsPerSecond)
@@ -32,17 +36,22 @@ class SpeakerTrack {
   void Set(bool on, double hz);
   void Spun(uint64_t iterations);
   void KeyWait();
+  // At the end of the run: hands on the last tone (a silence after it is
+  // dropped).
+  void Finish();
 
   double Seconds(uint64_t iterations) const { return iterations / iterationsPerSecond_; }
-  // Every span from the first tone to the end of the last, silences between.
-  std::vector<ToneSpan> Spans() const;
+  std::function<void(const ToneSpan&)> onSpan;
 
  private:
+  void Add(double hz, double seconds);
+  void Emit();
+
   double iterationsPerSecond_;
   bool on_ = false;
   double hz_ = 0;
-  std::vector<ToneSpan> spans_;
-  void Add(double hz, double seconds);
+  ToneSpan pending_{0, 0};  // the span being made: equal pitches join
+  bool heard_ = false;      // a tone was handed on: silences count from then on
 };
 
 // The square wave of a tone at this sample rate, continuing from *phase (a

@@ -1,11 +1,14 @@
 #include "host/wav.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <sstream>
 
 namespace fn::host {
 
 namespace {
+
+constexpr size_t kChunk = 4096;  // samples made at a time
 
 void Put32(std::string& s, uint32_t v) {
   for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
@@ -17,35 +20,68 @@ void Put16(std::string& s, uint16_t v) {
 
 }  // namespace
 
-std::string WavBytes(const std::vector<ToneSpan>& spans, int rate) {
-  std::vector<int16_t> samples;
-  double phase = 0;
-  double elapsed = 0;  // spans are cut at whole samples of the running time, so no drift builds up
-  size_t done = 0;
-  for (const ToneSpan& s : spans) {
-    elapsed += s.seconds;
-    const size_t end = static_cast<size_t>(std::llround(elapsed * rate));
-    if (end > done) SquareWave(s.hz, end - done, rate, &phase, &samples);
-    done = samples.size();
-    if (s.hz == 0) phase = 0;
+TempSpool::~TempSpool() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void TempSpool::Write(const void* data, size_t size) {
+  if (file_ == nullptr || std::fwrite(data, 1, size, file_) != size) failed_ = true;
+  size_ += size;
+}
+
+bool TempSpool::CopyTo(std::ostream& out) {
+  if (file_ == nullptr || failed_ || std::fflush(file_) != 0) return false;
+  std::rewind(file_);
+  char buf[1 << 16];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0) out.write(buf, static_cast<std::streamsize>(n));
+  const bool ok = !std::ferror(file_);
+  std::fseek(file_, 0, SEEK_END);
+  return ok && out.good();
+}
+
+void WavRecorder::Add(const ToneSpan& span) {
+  elapsed_ += span.seconds;
+  const uint64_t most = kMostDataBytes / 2;
+  const uint64_t end = std::min<uint64_t>(static_cast<uint64_t>(std::llround(elapsed_ * rate_)), most);
+  while (done_ < end) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(end - done_, kChunk));
+    chunk_.clear();
+    SquareWave(span.hz, n, rate_, &phase_, &chunk_);
+    std::string bytes;
+    bytes.reserve(n * 2);
+    for (int16_t v : chunk_) Put16(bytes, static_cast<uint16_t>(v));
+    samples_.Write(bytes.data(), bytes.size());
+    done_ += n;
   }
-  const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-  std::string f;
-  f.reserve(44 + dataBytes);
-  f += "RIFF";
-  Put32(f, 36 + dataBytes);
-  f += "WAVEfmt ";
-  Put32(f, 16);
-  Put16(f, 1);  // PCM
-  Put16(f, 1);  // mono
-  Put32(f, static_cast<uint32_t>(rate));
-  Put32(f, static_cast<uint32_t>(rate) * 2);
-  Put16(f, 2);
-  Put16(f, 16);
-  f += "data";
-  Put32(f, dataBytes);
-  for (int16_t v : samples) Put16(f, static_cast<uint16_t>(v));
-  return f;
+  if (span.hz == 0) phase_ = 0;
+}
+
+bool WavRecorder::WriteTo(std::ostream& out) {
+  const uint32_t dataBytes = static_cast<uint32_t>(samples_.Size());
+  std::string h;
+  h += "RIFF";
+  Put32(h, 36 + dataBytes);
+  h += "WAVEfmt ";
+  Put32(h, 16);
+  Put16(h, 1);  // PCM
+  Put16(h, 1);  // mono
+  Put32(h, static_cast<uint32_t>(rate_));
+  Put32(h, static_cast<uint32_t>(rate_) * 2);
+  Put16(h, 2);
+  Put16(h, 16);
+  h += "data";
+  Put32(h, dataBytes);
+  out.write(h.data(), static_cast<std::streamsize>(h.size()));
+  return samples_.CopyTo(out);
+}
+
+std::string WavBytes(const std::vector<ToneSpan>& spans, int rate) {
+  WavRecorder wav(rate);
+  for (const ToneSpan& s : spans) wav.Add(s);
+  std::ostringstream out;
+  wav.WriteTo(out);
+  return out.str();
 }
 
 }  // namespace fn::host

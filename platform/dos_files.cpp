@@ -1,8 +1,16 @@
 #include "platform/dos_files.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
-#include <system_error>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace fn {
 
@@ -10,40 +18,125 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// An open host descriptor, closed when it goes.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+  Fd& operator=(Fd&& o) noexcept {
+    std::swap(fd_, o.fd_);
+    return *this;
+  }
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool SameDosName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  return true;
+bool Refused(unsigned char c) {
+  return c < 0x20 || std::strchr("\"*+,/:;<=>?[\\]|", c) != nullptr;
 }
 
-// The entry of `dir` whose name matches `name` without regard to case; an
-// exact match wins over a case-folded one.
-std::optional<std::string> MatchEntry(const fs::path& dir, const std::string& name) {
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(dir / name, ec))) return name;
-  std::optional<std::string> found;
-  for (const auto& e : fs::directory_iterator(dir, ec)) {
-    std::string entry = e.path().filename().string();
-    if (SameDosName(entry, name)) {
-      if (!found || entry < *found) found = entry;  // deterministic choice
+long Openat2(int dirFd, const char* path, int flags, uint64_t resolve) {
+  open_how how{};
+  how.flags = static_cast<uint64_t>(flags);
+  how.resolve = resolve;
+  return ::syscall(SYS_openat2, dirFd, path, &how, sizeof how);
+}
+
+LinkRule DefaultLinkRule() {
+  static const LinkRule rule = [] {
+    const long fd = Openat2(AT_FDCWD, ".", O_PATH | O_CLOEXEC, RESOLVE_BENEATH);
+    if (fd >= 0) {
+      ::close(static_cast<int>(fd));
+      return LinkRule::kBeneath;
     }
-  }
-  return found;
-}
-
-bool IsDirectory(const fs::path& p) {
-  std::error_code ec;
-  return fs::is_directory(p, ec);
+    // ENOSYS on kernels before 5.6; EPERM where a seccomp filter hides it.
+    return (errno == ENOSYS || errno == EPERM) ? LinkRule::kNoLinks : LinkRule::kBeneath;
+  }();
+  return rule;
 }
 
 }  // namespace
 
+struct DosFiles::Place {
+  char drive = 'C';
+  std::vector<std::string> dirs;  // host names of the directories that hold the last name
+  std::string dosName;            // the last name in DOS's form; empty: the root itself
+  std::optional<std::string> entry;  // its host name, when it exists
+  Fd parent;                      // the directory that holds it (O_PATH)
+
+  std::vector<std::string> Names() const {
+    std::vector<std::string> n = dirs;
+    if (entry) n.push_back(*entry);
+    return n;
+  }
+};
+
+std::optional<std::string> DosFiles::DosName(std::string_view given) {
+  std::string s(given);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  if (s == "." || s == "..") return s;
+  const size_t dot = s.find('.');
+  std::string base = s.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : s.substr(dot + 1);
+  if (base.empty() || ext.find('.') != std::string::npos) return std::nullopt;
+  for (char c : s)
+    if (c != '.' && Refused(static_cast<unsigned char>(c))) return std::nullopt;
+  base.resize(std::min<size_t>(base.size(), 8));
+  ext.resize(std::min<size_t>(ext.size(), 3));
+  std::string name = ext.empty() ? base : base + "." + ext;
+  std::transform(name.begin(), name.end(), name.begin(), UpperAscii);
+  return name;
+}
+
+bool DosFiles::IsDosName(std::string_view hostName) {
+  auto n = DosName(hostName);
+  if (!n || *n == "." || *n == "..") return false;
+  std::string upper(hostName);
+  std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
+  return *n == upper;
+}
+
+std::string DosFiles::AliasFor(std::string_view hostName) {
+  if (IsDosName(hostName)) return *DosName(hostName);
+  auto keep = [](std::string_view part, size_t most) {
+    std::string s;
+    for (char c : part) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u > 0x20 && u < 0x7F && c != '.' && !Refused(u) && s.size() < most)
+        s += UpperAscii(c);
+    }
+    return s;
+  };
+  const size_t dot = hostName.rfind('.');
+  std::string base = keep(hostName.substr(0, dot), 8);
+  const std::string ext = dot == std::string_view::npos ? "" : keep(hostName.substr(dot + 1), 3);
+  if (base.empty()) base = "FILE";
+  return ext.empty() ? base : base + "." + ext;
+}
+
 DosFiles::DosFiles(std::map<char, fs::path> drives, int maxHandles)
-    : handles_(static_cast<size_t>(maxHandles)) {
-  for (auto& [letter, root] : drives) drives_[UpperAscii(letter)] = Drive{root, {}};
+    : handles_(static_cast<size_t>(maxHandles)), links_(DefaultLinkRule()) {
+  for (auto& [letter, root] : drives) {
+    Drive d;
+    std::error_code ec;
+    fs::path dir = root;
+    if (fs::is_regular_file(root, ec)) {
+      d.onlyEntry = root.filename().string();
+      d.onlyDos = AliasFor(d.onlyEntry);
+      dir = root.parent_path().empty() ? fs::path(".") : root.parent_path();
+    }
+    d.fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    drives_[UpperAscii(letter)] = std::move(d);
+  }
   if (drives_.count('C') != 0 || drives_.empty())
     current_ = 'C';
   else
@@ -52,25 +145,91 @@ DosFiles::DosFiles(std::map<char, fs::path> drives, int maxHandles)
 
 DosFiles::~DosFiles() {
   for (Handle& h : handles_)
-    if (h.file != nullptr) std::fclose(h.file);
+    if (h.fd >= 0) ::close(h.fd);
+  for (auto& [letter, d] : drives_)
+    if (d.fd >= 0) ::close(d.fd);
 }
 
-std::optional<DosFiles::Resolved> DosFiles::Resolve(const std::string& dosPath,
-                                                    uint16_t* error) const {
+// Opens names (host names below the drive's root) without leaving the drive.
+// With openat2 the whole path resolves in one step beneath the root, links
+// that stay inside included; the walk refuses every link instead.
+int DosFiles::OpenBeneath(const Drive& d, const std::vector<std::string>& names, int flags) const {
+  flags |= O_CLOEXEC;
+  if (links_ == LinkRule::kBeneath) {
+    std::string path = ".";
+    for (const std::string& n : names) path += "/" + n;
+    // EAGAIN: a rename raced the resolution; a few tries settle it.
+    long fd = -1;
+    for (int tries = 0; tries < 8; ++tries) {
+      fd = Openat2(d.fd, path.c_str(), flags, RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS);
+      if (fd >= 0 || errno != EAGAIN) break;
+    }
+    return static_cast<int>(fd);
+  }
+  Fd cur(::openat(d.fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  for (size_t i = 0; cur && i < names.size(); ++i) {
+    const bool last = i + 1 == names.size();
+    cur = Fd(::openat(cur.get(), names[i].c_str(),
+                      (last ? flags : O_PATH | O_DIRECTORY | O_CLOEXEC) | O_NOFOLLOW));
+    struct stat st;
+    // O_PATH with O_NOFOLLOW opens a link itself rather than failing.
+    if (cur && ::fstat(cur.get(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      cur = Fd();
+      errno = ELOOP;
+    }
+  }
+  if (names.empty() && cur && (flags & O_PATH) == 0)
+    return ::openat(d.fd, ".", flags);
+  return cur.release();
+}
+
+// The host entry of directory dirFd that DOS knows as dosName: an entry whose
+// name is a DOS name and matches without regard to case; the one spelled in
+// upper case first, else the lowest in byte order, so the choice is the same
+// on every run.
+std::optional<std::string> DosFiles::FindEntry(const Drive& d, int dirFd, size_t depth,
+                                               const std::string& dosName) const {
+  if (!d.onlyEntry.empty()) {
+    if (depth == 0 && dosName == d.onlyDos) return d.onlyEntry;
+    return std::nullopt;
+  }
+  struct stat st;
+  if (::fstatat(dirFd, dosName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return dosName;
+  Fd list(::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!list) return std::nullopt;
+  DIR* dir = ::fdopendir(list.release());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> found;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (!IsDosName(name) || *DosName(name) != dosName) continue;
+    if (!found || name < *found) found = name;
+  }
+  ::closedir(dir);
+  return found;
+}
+
+// A DOS path made plain as DOS makes it (names in DOS's form, `.` dropped,
+// `..` dropping the name before it and never climbing above the root), then
+// found on the host one directory at a time below the drive's root.
+std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath,
+                                                 uint16_t lastNameError, uint16_t* error) const {
+  *error = dos_error::kPathNotFound;
+  if (dosPath.empty()) return std::nullopt;  // an empty path names nothing
   std::string rest = dosPath;
-  Resolved r;
-  r.drive = current_;
+  Place p;
+  p.drive = current_;
   if (rest.size() >= 2 && rest[1] == ':') {
-    r.drive = UpperAscii(rest[0]);
+    p.drive = UpperAscii(rest[0]);
     rest.erase(0, 2);
   }
-  auto drive = drives_.find(r.drive);
-  if (drive == drives_.end()) {
+  auto it = drives_.find(p.drive);
+  if (it == drives_.end()) {
     *error = dos_error::kInvalidDrive;
     return std::nullopt;
   }
-  const bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
-  std::vector<std::string> names = absolute ? std::vector<std::string>{} : drive->second.cwd;
+  const Drive& d = it->second;
+  if (d.fd < 0) return std::nullopt;
 
   std::vector<std::string> given;
   std::string part;
@@ -83,70 +242,85 @@ std::optional<DosFiles::Resolved> DosFiles::Resolve(const std::string& dosPath,
       part += rest[i];
     }
   }
-  if (dosPath.empty()) {
-    *error = dos_error::kPathNotFound;  // an empty path names nothing
-    return std::nullopt;
-  }
-
-  fs::path host = drive->second.root;
-  for (const std::string& n : names) host /= n;
-  r.parentExists = true;
+  const bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+  std::vector<std::string> names;
+  if (!absolute)
+    for (const std::string& n : d.cwd) names.push_back(*DosName(n));
   for (size_t i = 0; i < given.size(); ++i) {
-    const std::string& n = given[i];
-    if (n == ".") continue;
-    if (n == "..") {
+    auto n = DosName(given[i]);
+    if (!n) {
+      if (i + 1 == given.size()) *error = lastNameError;
+      return std::nullopt;
+    }
+    if (*n == ".") continue;
+    if (*n == "..") {
       if (!names.empty()) names.pop_back();
-      host = drive->second.root;
-      for (const std::string& m : names) host /= m;
       continue;
     }
-    if (!IsDirectory(host)) r.parentExists = false;
-    std::string spelled = n;
-    if (r.parentExists)
-      if (auto m = MatchEntry(host, n)) spelled = *m;
-    names.push_back(spelled);
-    host /= spelled;
+    names.push_back(*n);
   }
-  // parentExists speaks of the directory that holds the last name.
-  if (!names.empty()) r.parentExists = IsDirectory(host.parent_path()) && r.parentExists;
-  r.names = names;
-  r.host = host;
-  return r;
+
+  for (size_t i = 0; i + 1 < names.size(); ++i) {
+    Fd dir(OpenBeneath(d, p.dirs, O_PATH | O_DIRECTORY));
+    auto e = dir ? FindEntry(d, dir.get(), i, names[i]) : std::nullopt;
+    if (!e) return std::nullopt;
+    p.dirs.push_back(*e);
+  }
+  p.parent = Fd(OpenBeneath(d, p.dirs, O_PATH | O_DIRECTORY));
+  if (!p.parent) return std::nullopt;
+  if (!names.empty()) {
+    p.dosName = names.back();
+    p.entry = FindEntry(d, p.parent.get(), p.dirs.size(), p.dosName);
+  }
+  *error = 0;
+  return p;
 }
 
 DosAnswer DosFiles::MakeDirectory(const std::string& path) {
   uint16_t error = 0;
-  auto r = Resolve(path, &error);
-  if (!r) return {false, error};
-  if (r->names.empty() || !r->parentExists) return {false, dos_error::kPathNotFound};
-  std::error_code ec;
-  if (fs::exists(fs::symlink_status(r->host, ec))) return {false, dos_error::kAccessDenied};
-  if (!fs::create_directory(r->host, ec) || ec) return {false, dos_error::kAccessDenied};
+  auto p = Resolve(path, dos_error::kPathNotFound, &error);
+  if (!p) return {false, error};
+  const Drive& d = drives_.at(p->drive);
+  if (p->dosName.empty() || p->entry || !d.onlyEntry.empty())
+    return {false, dos_error::kAccessDenied};  // the root, or a name that exists
+  if (::mkdirat(p->parent.get(), p->dosName.c_str(), 0777) != 0)
+    return {false, errno == ENOENT ? dos_error::kPathNotFound : dos_error::kAccessDenied};
   return {true, 0};
 }
 
 DosAnswer DosFiles::RemoveDirectory(const std::string& path) {
   uint16_t error = 0;
-  auto r = Resolve(path, &error);
-  if (!r) return {false, error};
-  if (r->names.empty()) return {false, dos_error::kAccessDenied};  // the root
-  if (!IsDirectory(r->host)) return {false, dos_error::kPathNotFound};
-  const Drive& d = drives_.at(r->drive);
-  if (d.cwd.size() >= r->names.size() &&
-      std::equal(r->names.begin(), r->names.end(), d.cwd.begin()))
+  auto p = Resolve(path, dos_error::kPathNotFound, &error);
+  if (!p) return {false, error};
+  if (p->dosName.empty()) return {false, dos_error::kAccessDenied};  // the root
+  if (!p->entry) return {false, dos_error::kPathNotFound};
+  const Drive& d = drives_.at(p->drive);
+  const std::vector<std::string> names = p->Names();
+  // A link that leads outside, or to nothing, is a path that does not exist;
+  // one that leads to a directory inside is not a directory to remove.
+  Fd target(OpenBeneath(d, names, O_PATH | O_DIRECTORY));
+  if (!target) return {false, dos_error::kPathNotFound};
+  struct stat st;
+  if (::fstatat(p->parent.get(), p->entry->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    return {false, dos_error::kPathNotFound};
+  if (!S_ISDIR(st.st_mode)) return {false, dos_error::kAccessDenied};
+  if (d.cwd.size() >= names.size() && std::equal(names.begin(), names.end(), d.cwd.begin()))
     return {false, dos_error::kCurrentDirectory};
-  std::error_code ec;
-  if (!fs::is_empty(r->host, ec) || ec) return {false, dos_error::kAccessDenied};
-  if (!fs::remove(r->host, ec) || ec) return {false, dos_error::kAccessDenied};
+  if (::unlinkat(p->parent.get(), p->entry->c_str(), AT_REMOVEDIR) != 0)
+    return {false, errno == ENOENT ? dos_error::kPathNotFound : dos_error::kAccessDenied};
   return {true, 0};
 }
 
 DosAnswer DosFiles::ChangeDirectory(const std::string& path) {
   uint16_t error = 0;
-  auto r = Resolve(path, &error);
-  if (!r) return {false, error};
-  if (!IsDirectory(r->host)) return {false, dos_error::kPathNotFound};
-  drives_.at(r->drive).cwd = r->names;
+  auto p = Resolve(path, dos_error::kPathNotFound, &error);
+  if (!p) return {false, error};
+  if (!p->dosName.empty() && !p->entry) return {false, dos_error::kPathNotFound};
+  Drive& d = drives_.at(p->drive);
+  const std::vector<std::string> names = p->Names();
+  Fd dir(OpenBeneath(d, names, O_PATH | O_DIRECTORY));
+  if (!dir) return {false, dos_error::kPathNotFound};
+  d.cwd = names;
   return {true, 0};
 }
 
@@ -154,18 +328,33 @@ DosAnswer DosFiles::Open(const std::string& name, uint8_t access) {
   if ((access & 0x07) > 2) return {false, dos_error::kInvalidAccess};
   if ((access & 0x07) != 0) return {false, dos_error::kAccessDenied};  // files are read only here
   uint16_t error = 0;
-  auto r = Resolve(name, &error);
-  if (!r) return {false, error};
-  if (!r->parentExists) return {false, dos_error::kPathNotFound};
-  std::error_code ec;
-  if (r->names.empty() || IsDirectory(r->host)) return {false, dos_error::kAccessDenied};
-  if (!fs::exists(r->host, ec)) return {false, dos_error::kFileNotFound};
+  auto p = Resolve(name, dos_error::kFileNotFound, &error);
+  if (!p) return {false, error};
+  if (p->dosName.empty()) return {false, dos_error::kAccessDenied};  // the root
+  if (!p->entry) return {false, dos_error::kFileNotFound};
+  const Drive& d = drives_.at(p->drive);
+  const std::vector<std::string> names = p->Names();
+  // Looked at first through a handle that opens nothing (no FIFO waits, no
+  // device is touched), then opened without waiting and looked at again, in
+  // case the entry was swapped in between.
+  auto acceptable = [](int fd, struct stat* st) {
+    return ::fstat(fd, st) == 0 && S_ISREG(st->st_mode) &&
+           static_cast<uint64_t>(st->st_size) < kLargestFile + 1;
+  };
+  Fd look(OpenBeneath(d, names, O_PATH));
+  if (!look) return {false, dos_error::kFileNotFound};  // a link leading outside or nowhere
+  struct stat before, after;
+  if (!acceptable(look.get(), &before)) return {false, dos_error::kAccessDenied};
+  Fd file(OpenBeneath(d, names, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+  if (!file) return {false, errno == ENOENT ? dos_error::kFileNotFound : dos_error::kAccessDenied};
+  if (!acceptable(file.get(), &after) || after.st_ino != before.st_ino ||
+      after.st_dev != before.st_dev)
+    return {false, dos_error::kAccessDenied};
   size_t slot = 0;
-  while (slot < handles_.size() && handles_[slot].file != nullptr) ++slot;
+  while (slot < handles_.size() && handles_[slot].fd >= 0) ++slot;
   if (slot == handles_.size()) return {false, dos_error::kTooManyOpenFiles};
-  std::FILE* f = std::fopen(r->host.c_str(), "rb");
-  if (f == nullptr) return {false, dos_error::kAccessDenied};
-  handles_[slot] = Handle{f, 0};
+  ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
+  handles_[slot] = Handle{file.release(), 0};
   return {true, static_cast<uint32_t>(kFirstHandle + slot)};
 }
 
@@ -173,7 +362,7 @@ DosFiles::Handle* DosFiles::Find(uint16_t handle) {
   if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int>(handles_.size()))
     return nullptr;
   Handle* h = &handles_[handle - kFirstHandle];
-  return h->file != nullptr ? h : nullptr;
+  return h->fd >= 0 ? h : nullptr;
 }
 
 const DosFiles::Handle* DosFiles::Find(uint16_t handle) const {
@@ -183,23 +372,29 @@ const DosFiles::Handle* DosFiles::Find(uint16_t handle) const {
 DosAnswer DosFiles::Close(uint16_t handle) {
   Handle* h = Find(handle);
   if (h == nullptr) return {false, dos_error::kInvalidHandle};
-  std::fclose(h->file);
+  ::close(h->fd);
   *h = Handle{};
   return {true, 0};
 }
 
+// Reads end at position FFFFFFFFh, the last a DOS position holds: a file
+// that grows past 4 GiB while open reads as if it ended there, and the
+// position never wraps to the start.
 DosAnswer DosFiles::Read(uint16_t handle, void* buffer, uint16_t count) {
   Handle* h = Find(handle);
   if (h == nullptr) return {false, dos_error::kInvalidHandle};
-  if (std::fseek(h->file, static_cast<long>(h->position), SEEK_SET) != 0)
-    return {true, 0};  // beyond what the host can seek: nothing to read
-  size_t n = std::fread(buffer, 1, count, h->file);
-  if (n < count && std::ferror(h->file)) {
-    std::clearerr(h->file);
-    return {false, dos_error::kAccessDenied};
+  const size_t n = static_cast<size_t>(std::min<uint64_t>(count, kLargestFile - h->position));
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t got = ::pread(h->fd, static_cast<char*>(buffer) + done, n - done,
+                                static_cast<off_t>(h->position) + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return {false, dos_error::kAccessDenied};
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
   }
-  h->position += static_cast<uint32_t>(n);
-  return {true, static_cast<uint32_t>(n)};
+  h->position += static_cast<uint32_t>(done);
+  return {true, static_cast<uint32_t>(done)};
 }
 
 DosAnswer DosFiles::Seek(uint16_t handle, uint32_t offset, SeekFrom from) {
@@ -210,8 +405,9 @@ DosAnswer DosFiles::Seek(uint16_t handle, uint32_t offset, SeekFrom from) {
     origin = h->position;
   } else if (from == SeekFrom::End) {
     struct stat st {};
-    if (::fstat(::fileno(h->file), &st) != 0) return {false, dos_error::kAccessDenied};
-    origin = st.st_size;
+    if (::fstat(h->fd, &st) != 0) return {false, dos_error::kAccessDenied};
+    // A file grown past 4 GiB while open ends, for DOS, where reads end.
+    origin = std::min<int64_t>(st.st_size, static_cast<int64_t>(kLargestFile));
   }
   // From the current position or the end the offset is signed, as DOS takes
   // CX:DX. A position outside 32 bits is refused rather than wrapped.
@@ -232,7 +428,7 @@ std::optional<uint32_t> DosFiles::Position(uint16_t handle) const {
 
 int DosFiles::OpenCount() const {
   int n = 0;
-  for (const Handle& h : handles_) n += h.file != nullptr;
+  for (const Handle& h : handles_) n += h.fd >= 0;
   return n;
 }
 
@@ -240,7 +436,7 @@ std::string DosFiles::CurrentDirectory(char drive) const {
   auto d = drives_.find(UpperAscii(drive));
   if (d == drives_.end()) return {};
   std::string s;
-  for (const std::string& n : d->second.cwd) s += "\\" + n;
+  for (const std::string& n : d->second.cwd) s += "\\" + *DosName(n);
   return s.empty() ? "\\" : s;
 }
 

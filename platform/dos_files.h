@@ -3,12 +3,18 @@
 // drive letter stands for a host directory, DOS paths resolve against it and
 // against each drive's current directory, and the answers are DOS's own,
 // error codes included. Used by the modelled PC and the host PC alike.
+//
+// A drive is a sandbox. Every host step is taken from the drive's directory
+// handle and may not leave it: a path that would lead outside, through
+// symbolic links at any depth, answers as a path that does not exist, and
+// directories are made and removed relative to their parent's handle, so a
+// link swapped between the check and the use cannot lead outside either.
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -28,31 +34,46 @@ constexpr uint16_t kInvalidDrive = 0x0F;
 constexpr uint16_t kCurrentDirectory = 0x10;
 }  // namespace dos_error
 
+// How host paths are resolved below a drive's directory.
+enum class LinkRule : uint8_t {
+  kBeneath,  // openat2 with RESOLVE_BENEATH: relative links that stay inside work
+  kNoLinks,  // where openat2 is missing: a walk that refuses every symbolic link
+};
+
 class DosFiles {
  public:
-  // drives: letter (upper case) to host directory. The current drive is the
-  // first letter given (C: when present).
+  // A DOS file position is 32 bits: a file must be shorter than this to be
+  // opened, and no read goes past position FFFFFFFFh.
+  static constexpr uint64_t kLargestFile = 0xFFFFFFFFull;
+
+  // drives: letter to host directory. A drive given as a regular file is a
+  // one-file drive: its root holds that file alone, under AliasFor(its name),
+  // and nothing can be made on it. The current drive is C: when present,
+  // else the first letter given.
   explicit DosFiles(std::map<char, std::filesystem::path> drives, int maxHandles = 20);
   ~DosFiles();
   DosFiles(const DosFiles&) = delete;
   DosFiles& operator=(const DosFiles&) = delete;
 
-  // A DOS path resolved to its host path. `\` and `/` separate names, a drive
-  // letter must be one of the map's, `..` never climbs above a drive's root,
-  // each name matches an existing entry case-insensitively (a new name is
-  // kept as given), and trailing blanks of a name are dropped as DOS drops
-  // them.
-  struct Resolved {
-    char drive = 'C';
-    std::vector<std::string> names;  // below the drive's root, host spelling
-    std::filesystem::path host;
-    bool parentExists = false;       // every name but the last is a directory
-  };
-  std::optional<Resolved> Resolve(const std::string& dosPath, uint16_t* error) const;
+  // DOS's form of one name of a path: trailing blanks dropped, letters in
+  // upper case, the name cut to 8 characters and the extension to 3. None
+  // for a name DOS refuses: an empty name, a second dot, a control
+  // character or one of "*+,/:;<=>?[\]|. "." and ".." stand as they are.
+  static std::optional<std::string> DosName(std::string_view given);
+  // Whether a host name can be reached as it stands: it is its own DOS
+  // name but for the case of its letters.
+  static bool IsDosName(std::string_view hostName);
+  // A DOS name for any host name, for a one-file drive: the name itself
+  // where it is a DOS name, else its letters, digits and other characters
+  // DOS allows, cut to 8.3 (FILE where none are left).
+  static std::string AliasFor(std::string_view hostName);
 
   DosAnswer MakeDirectory(const std::string& path);
   DosAnswer RemoveDirectory(const std::string& path);
   DosAnswer ChangeDirectory(const std::string& path);
+  // Only regular files shorter than 4 GiB open; anything else that exists
+  // (a directory, FIFO, device, socket, or a larger file) is refused with
+  // 05h at once, without waiting.
   DosAnswer Open(const std::string& name, uint8_t access);
   DosAnswer Close(uint16_t handle);
   DosAnswer Read(uint16_t handle, void* buffer, uint16_t count);
@@ -63,26 +84,41 @@ class DosFiles {
   int OpenCount() const;
 
   char CurrentDrive() const { return current_; }
-  // DOS's current directory of a drive, as "\NAME\NAME" (host spelling).
+  // DOS's current directory of a drive, as "\NAME\NAME".
   std::string CurrentDirectory(char drive) const;
+
+  LinkRule Links() const { return links_; }
+  // Tests choose the walk that stands in where openat2 is missing.
+  void SetLinkRule(LinkRule rule) { links_ = rule; }
 
  private:
   struct Drive {
-    std::filesystem::path root;
-    std::vector<std::string> cwd;
+    int fd = -1;                   // the drive's directory (O_PATH); -1: unusable
+    std::string onlyEntry;         // a one-file drive: the host name of its file
+    std::string onlyDos;           // and its DOS name
+    std::vector<std::string> cwd;  // host names below the root
   };
   struct Handle {
-    std::FILE* file = nullptr;
+    int fd = -1;
     uint32_t position = 0;
   };
+  // Where a DOS path leads: the host names of the directories below the
+  // drive's root, and the last name's host entry when it exists.
+  struct Place;
   static constexpr uint16_t kFirstHandle = 5;  // 0 to 4 are DOS's own
 
+  std::optional<Place> Resolve(const std::string& dosPath, uint16_t lastNameError,
+                               uint16_t* error) const;
+  int OpenBeneath(const Drive& d, const std::vector<std::string>& names, int flags) const;
+  std::optional<std::string> FindEntry(const Drive& d, int dirFd, size_t depth,
+                                       const std::string& dosName) const;
   Handle* Find(uint16_t handle);
   const Handle* Find(uint16_t handle) const;
 
   std::map<char, Drive> drives_;
   char current_ = 'C';
   std::vector<Handle> handles_;
+  LinkRule links_;
 };
 
 }  // namespace fn

@@ -153,6 +153,8 @@ class ModelPc : public Platform {
   // Speaker and ports.
   const BoundedLog<Tone>& Tones() const { return tones_; }
   const BoundedLog<PortWrite>& PortWrites() const { return portWrites_; }
+  // The tone sounding now, as far as it has gone.
+  const std::optional<Tone>& Sounding() const { return sounding_; }
   // Called when a tone ends (port 61h switches the speaker off).
   std::function<void(const Tone&)> onToneEnd;
   uint64_t SpunIterations() const { return spun_; }

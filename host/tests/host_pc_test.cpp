@@ -85,9 +85,9 @@ TEST(HostDos, PathRulesOnARealTree) {
   EXPECT_EQ(ReadAll(pc, "..\\..\\..\\readme.txt"), "root");
   EXPECT_TRUE(pc.ChangeDirectory("\\").ok);
 
-  // New names are made as given; existing ones refuse.
+  // New names are made in upper case, as DOS makes them; existing ones refuse.
   EXPECT_TRUE(pc.MakeDirectory("D:\\NewDir").ok);
-  EXPECT_TRUE(fs::is_directory(t.Root() / "d" / "NewDir"));
+  EXPECT_TRUE(fs::is_directory(t.Root() / "d" / "NEWDIR"));
   DosAnswer again = pc.MakeDirectory("d:\\newdir");
   EXPECT_FALSE(again.ok);
   EXPECT_EQ(again.value, dos_error::kAccessDenied);
@@ -95,7 +95,7 @@ TEST(HostDos, PathRulesOnARealTree) {
   EXPECT_FALSE(full.ok);
   EXPECT_TRUE(fs::exists(t.Root() / "c" / "Reports" / "March.TXT"));
   EXPECT_TRUE(pc.RemoveDirectory("D:\\NEWDIR").ok);
-  EXPECT_FALSE(fs::exists(t.Root() / "d" / "NewDir"));
+  EXPECT_FALSE(fs::exists(t.Root() / "d" / "NEWDIR"));
 }
 
 // --- Keys and the display ---
@@ -181,9 +181,12 @@ TEST(HostSpeaker, WithoutASoundDeviceTheViewerBeepRingsTheBell) {
     s.quiet = c.quiet;
     s.openAudio = [] { return std::unique_ptr<AudioOut>(); };
     HostPc pc(s);
+    int spans = 0;
+    pc.Track().onSpan = [&](const ToneSpan&) { ++spans; };
     Tone(pc, c.counter, 0x7000);
+    pc.Track().Finish();
     EXPECT_EQ(console.bells, c.bells) << c.counter << " quiet " << c.quiet;
-    EXPECT_EQ(pc.Track().Spans().size(), 1u);  // recorded for --wav in every case
+    EXPECT_EQ(spans, 1);  // handed on for --wav in every case
   }
 }
 
@@ -208,10 +211,14 @@ TEST(HostSpeaker, AToneTakesItsTimeOnTheHost) {
   s.iterationsPerSecond = 1000;
   s.openAudio = [] { return std::unique_ptr<AudioOut>(); };
   HostPc pc(s);
+  std::vector<ToneSpan> spans;
+  pc.Track().onSpan = [&](const ToneSpan& span) { spans.push_back(span); };
   const auto start = std::chrono::steady_clock::now();
   Tone(pc, 4400, 100);  // 0.1 s at this speed
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(95));
-  EXPECT_NEAR(pc.Track().Spans()[0].seconds, 0.1, 1e-12);
+  pc.Track().Finish();
+  ASSERT_EQ(spans.size(), 1u);
+  EXPECT_NEAR(spans[0].seconds, 0.1, 1e-12);
 }
 
 // --- Handles, mouse, processor ---

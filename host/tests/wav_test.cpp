@@ -89,21 +89,26 @@ TEST(SpeakerTrack, FollowsThePortsAndKeepsBeepsOnTwoKeysApart) {
   HostSettings s;
   s.model.root = std::filesystem::temp_directory_path();
   HostPc pc(s);
+  std::vector<ToneSpan> spans;
+  pc.Track().onSpan = [&](const ToneSpan& span) { spans.push_back(span); };
   pc.PushKey(Key{'x', 0x2D, false});
+  pc.Spin(3000);  // a silence before the first tone is left out
   Beep(pc);
   pc.Spin(1000);  // speaker off: silence
   Beep(pc);
   pc.ReadKey();   // a key wait between the second and third beep
   Beep(pc);
   Beep(pc);       // straight after: one long tone, as on the PC
+  pc.Spin(5000);  // a silence at the end is left out
+  pc.Track().Finish();
   const double beep = 0x7000 / kIterationsPerSecond;
   const double hz = 1193182.0 / 256;
   const std::vector<ToneSpan> want = {{hz, beep}, {0, 1000 / kIterationsPerSecond}, {hz, beep},
                                       {0, kKeyWaitGap}, {hz, 2 * beep}};
-  ASSERT_EQ(pc.Track().Spans().size(), want.size());
+  ASSERT_EQ(spans.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
-    EXPECT_DOUBLE_EQ(pc.Track().Spans()[i].hz, want[i].hz) << i;
-    EXPECT_NEAR(pc.Track().Spans()[i].seconds, want[i].seconds, 1e-12) << i;
+    EXPECT_DOUBLE_EQ(spans[i].hz, want[i].hz) << i;
+    EXPECT_NEAR(spans[i].seconds, want[i].seconds, 1e-12) << i;
   }
   EXPECT_NEAR(beep, 0.0126, 0.0001);  // the documented speed
 }

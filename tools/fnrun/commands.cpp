@@ -3,7 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+
+#include "platform/dos_files.h"
 
 namespace fn::fnrun {
 
@@ -27,32 +31,53 @@ fs::path DriveC(const Options& o) {
   return fs::weakly_canonical(fs::absolute(c != o.host.drives.end() ? c->second : o.host.model.root));
 }
 
-// A drive for this directory: the next free letter from D: on.
-char MountDirectory(Options& o, const fs::path& dir) {
+// A drive for this directory, or for this one file: the next free letter
+// from D: on.
+char Mount(Options& o, const fs::path& dirOrFile) {
   const char d = FreeDrive(o);
   if (o.host.drives.empty()) o.host.drives['C'] = DriveC(o);
-  o.host.drives[d] = dir;
+  o.host.drives[d] = dirOrFile;
   return d;
 }
 
-// The DOS name under which the viewer reaches a host file: relative to C:
-// when the file lies below it and the name is short enough, else on a drive
-// of its own.
+// What a host name that is not a regular file stands for, in a message.
+std::string KindOf(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::directory: return "a directory";
+    case fs::file_type::fifo: return "a FIFO";
+    case fs::file_type::character:
+    case fs::file_type::block: return "a device";
+    case fs::file_type::socket: return "a socket";
+    default: return "not a regular file";
+  }
+}
+
+// The DOS name under which the viewer reaches a host file: its path below
+// C: where every name on the way is spelled as DOS spells it and the whole
+// fits the viewer, else a drive that holds this file alone, under a DOS
+// name made from its own. So any host name of a readable regular file can
+// be viewed, whatever its characters or length.
 std::string DosNameFor(Options& o, const std::string& file) {
+  if (file.empty()) throw BadInput("fnrun view needs a FILE, not an empty name");
   std::error_code ec;
-  const fs::path host = fs::weakly_canonical(fs::absolute(file), ec);
-  if (ec || !fs::is_regular_file(host, ec)) throw BadInput("cannot open " + file + ": no such file");
+  const fs::file_status st = fs::status(file, ec);
+  if (!fs::exists(st)) throw BadInput("cannot open " + file + ": no such file");
+  if (!fs::is_regular_file(st)) throw Failed("cannot view " + file + ": it is " + KindOf(st.type()));
+  if (::access(file.c_str(), R_OK) != 0)
+    throw Failed("cannot view " + file + ": " + std::strerror(errno));
+  const fs::path host = fs::canonical(fs::absolute(file), ec);
+  if (ec) throw Failed("cannot view " + file + ": " + ec.message());
   const fs::path rel = host.lexically_relative(DriveC(o));
   if (!rel.empty() && *rel.begin() != "..") {
     std::string name;
-    for (const fs::path& part : rel) name += (name.empty() ? "" : "\\") + part.string();
-    if (name.size() <= kViewerNameMax) return name;
+    bool asDos = true;
+    for (const fs::path& part : rel) {
+      asDos = asDos && DosFiles::DosName(part.string()) == part.string();
+      name += (name.empty() ? "" : "\\") + part.string();
+    }
+    if (asDos && name.size() <= kViewerNameMax) return name;
   }
-  const std::string base = host.filename().string();
-  if (base.size() + 3 > kViewerNameMax)
-    throw BadInput("the name " + base + " is too long for DOS (at most " +
-                   std::to_string(kViewerNameMax - 3) + " characters)");
-  return std::string(1, MountDirectory(o, host.parent_path())) + ":\\" + base;
+  return std::string(1, Mount(o, host)) + ":\\" + DosFiles::AliasFor(host.filename().string());
 }
 
 void Row(host::HostPc& pc, int row, const std::string& text, uint8_t attr) {
@@ -201,7 +226,7 @@ std::optional<Command> PlanCommand(Options& o) {
     std::ofstream f(c->sampleDir / "REPORT.TXT", std::ios::binary);
     f << SampleReport();
     if (ec || !f) throw BadInput("cannot write the sample report to " + c->sampleDir.string());
-    c->dosName = std::string(1, MountDirectory(o, c->sampleDir)) + ":\\REPORT.TXT";
+    c->dosName = std::string(1, Mount(o, c->sampleDir)) + ":\\REPORT.TXT";
   }
   return c;
 }

@@ -46,45 +46,60 @@ std::string DumpAttrs(ModelPc& pc) {
   return s;
 }
 
-std::string DumpTones(const ModelPc& pc) {
+std::string ToneLine(const Tone& t) {
   std::ostringstream s;
-  for (const Tone& t : pc.Tones())
-    s << "counter=" << t.counter << " hz=" << std::lround(t.Hz()) << " iterations=" << t.iterations
-      << '\n';
+  s << "counter=" << t.counter << " hz=" << std::lround(t.Hz()) << " iterations=" << t.iterations
+    << '\n';
   return s.str();
 }
 
+// What the run writes as it goes, for the outputs that follow it: tone lines
+// and WAV samples go to temporary files as they are made, so a long run
+// holds no more of them than a short one, and "-" still prints them after
+// the results.
+struct Recordings {
+  host::TempSpool tones;
+  host::WavRecorder wav;
+};
+
 // The outputs after the statements, in this order: where each goes, and
-// what it holds.
+// what writes it (false when something could not be written).
 struct Output {
   const std::string Options::*target;
-  std::function<std::string(host::HostPc&)> make;
+  std::function<bool(host::HostPc&, Recordings&, std::ostream&)> write;
 };
 
 const std::vector<Output>& Outputs() {
   static const std::vector<Output> outputs = {
-      {&Options::dump, [](host::HostPc& pc) { return DumpText(pc); }},
-      {&Options::attrs, [](host::HostPc& pc) { return DumpAttrs(pc); }},
-      {&Options::tones, [](host::HostPc& pc) { return DumpTones(pc); }},
-      {&Options::wav, [](host::HostPc& pc) { return host::WavBytes(pc.Track().Spans()); }},
+      {&Options::dump,
+       [](host::HostPc& pc, Recordings&, std::ostream& o) { return !!(o << DumpText(pc)); }},
+      {&Options::attrs,
+       [](host::HostPc& pc, Recordings&, std::ostream& o) { return !!(o << DumpAttrs(pc)); }},
+      {&Options::tones, [](host::HostPc&, Recordings& r, std::ostream& o) { return r.tones.CopyTo(o); }},
+      {&Options::wav, [](host::HostPc&, Recordings& r, std::ostream& o) { return r.wav.WriteTo(o); }},
   };
   return outputs;
 }
 
-bool WriteOutput(const std::string& target, const std::string& text, std::ostream& out,
+// Writes one output and checks it once it is closed, so that a write that
+// fails when the data reaches the disk (a full disk, /dev/full) is reported.
+bool WriteOutput(const std::string& target,
+                 const std::function<bool(std::ostream&)>& write, std::ostream& out,
                  std::ostream& err) {
   if (target.empty()) return true;
+  bool ok;
   if (target == "-") {
-    out << text;
-    return true;
+    ok = write(out);
+    out.flush();
+    ok = ok && out.good();
+  } else {
+    std::ofstream f(target, std::ios::binary);
+    ok = f.is_open() && write(f);
+    f.close();
+    ok = ok && !f.fail();
   }
-  std::ofstream f(target, std::ios::binary);
-  f << text;
-  if (!f) {
-    err << "fnrun: cannot write " << target << '\n';
-    return false;
-  }
-  return true;
+  if (!ok) err << "fnrun: cannot write " << (target == "-" ? "standard output" : target) << '\n';
+  return ok;
 }
 
 std::string OptionHelp() {
@@ -178,8 +193,10 @@ std::string Usage() {
          "waited for a key and none was left.\n";
 }
 
-int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-         host::Console* terminal) {
+namespace {
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        host::Console* terminal) {
   Options o;
   std::optional<Command> command;
   std::vector<Statement> statements;
@@ -211,6 +228,9 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   } catch (const NotBuiltIn& e) {
     err << "fnrun: " << e.what() << '\n';
     return kFailed;
+  } catch (const Failed& e) {
+    err << "fnrun: " << e.what() << '\n';
+    return kFailed;
   }
   // The demo's sample report lives as long as the run.
   struct Cleanup {
@@ -229,6 +249,12 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     shots.emplace(pc, o.shots);
     pc.onKeyWait = [&] { shots->Take(); };
   }
+  Recordings rec;
+  if (!o.tones.empty()) pc.onToneEnd = [&](const Tone& t) {
+    const std::string line = ToneLine(t);
+    rec.tones.Write(line.data(), line.size());
+  };
+  if (!o.wav.empty()) pc.Track().onSpan = [&](const host::ToneSpan& span) { rec.wav.Add(span); };
   ProgramRun run(pc);
   Session session{pc, run, out, {}};
   // Headless, DOS's standard output is fnrun's, in order with the answers;
@@ -248,9 +274,17 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
   }
   session.Release();
   if (status != kOk) return status;
+  // A tone still sounding at the end is recorded as far as it went.
+  if (pc.Sounding() && !o.tones.empty()) {
+    const std::string line = ToneLine(*pc.Sounding());
+    rec.tones.Write(line.data(), line.size());
+  }
+  pc.Track().Finish();
   bool ok = true;
-  for (const Output& output : Outputs())
-    ok = WriteOutput(o.*output.target, output.make(pc), out, err) && ok;
+  for (const Output& output : Outputs()) {
+    auto write = [&](std::ostream& to) { return output.write(pc, rec, to); };
+    ok = WriteOutput(o.*output.target, write, out, err) && ok;
+  }
   std::string e;
   if (!o.png.empty() && !WriteScreenPng(pc, o.png, &e)) {
     err << "fnrun: " << e << '\n';
@@ -261,6 +295,22 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     ok = false;
   }
   return ok ? kOk : kFailed;
+}
+
+}  // namespace
+
+// No exception leaves: whatever goes wrong ends in one line and a status.
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         host::Console* terminal) {
+  try {
+    return Run(args, out, err, terminal);
+  } catch (const std::exception& e) {
+    err << "fnrun: " << e.what() << '\n';
+  } catch (...) {
+    err << "fnrun: an unexpected error\n";
+  }
+  if (terminal != nullptr) terminal->Restore();
+  return kFailed;
 }
 
 }  // namespace fn::fnrun

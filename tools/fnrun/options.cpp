@@ -1,5 +1,6 @@
 #include "tools/fnrun/options.h"
 
+#include <cctype>
 #include <filesystem>
 
 #include "tools/fnrun/keys.h"
@@ -33,6 +34,13 @@ void AddDrive(Options& o, const std::string& v) {
   o.host.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])))] = dir;
 }
 
+void SetRoot(Options& o, const std::string& v) {
+  std::error_code ec;
+  if (v.empty() || !std::filesystem::is_directory(v, ec))
+    throw BadInput("--root takes an existing directory, not '" + v + "'");
+  o.host.model.root = v;
+}
+
 const std::vector<OptionSpec> kOptions = {
     {"--keys", "\"K1 K2 ...\"", "the keys typed, in order", true,
      [](Options& o, const std::string& v) {
@@ -46,7 +54,7 @@ const std::vector<OptionSpec> kOptions = {
        o.host.model.mode = static_cast<uint8_t>(WholeNumber("--mode", v, 0, 7));
      }},
     {"--root", "DIR", "the directory that stands for drive C: (default .)", false,
-     [](Options& o, const std::string& v) { o.host.model.root = v; }},
+     SetRoot},
     {"--drive", "X=DIR", "drive X: stands for DIR (repeatable; C: as --root)", false, AddDrive},
     {"--dos-version", "X.YY", "the DOS version (default 5.0)", false,
      [](Options& o, const std::string& v) { o.host.model.dosVersion = DosVersionValue(v); }},

@@ -15,6 +15,12 @@ class BadInput : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The input was sound but fnrun could not do what it asked (exit status 1).
+class Failed : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 struct Options {
   host::HostSettings host;
   std::vector<Key> keys;
