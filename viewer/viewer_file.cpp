@@ -28,8 +28,10 @@ void ViewerFile::BlockRead(uint32_t offset, uint16_t at, uint16_t count) {
   if (at > kBufferSize) at = kBufferSize;
   if (count > kBufferSize - at) count = static_cast<uint16_t>(kBufferSize - at);
   dataEnd_ = kNoDataEnd;
-  pc_.Seek(handle_, offset, SeekFrom::Start);
-  const DosAnswer answer = pc_.Read(handle_, text_ + at, count);
+  // A read after a failed seek would bring bytes from elsewhere in the
+  // file: it is not made, and counts as a failed read.
+  const bool placed = pc_.Seek(handle_, offset, SeekFrom::Start).ok;
+  const DosAnswer answer = placed ? pc_.Read(handle_, text_ + at, count) : DosAnswer{false, 0};
   // A failed read counts as 0 bytes: for the reader the text ends there.
   uint16_t got = 0;
   if (answer.ok) got = answer.value < count ? static_cast<uint16_t>(answer.value) : count;

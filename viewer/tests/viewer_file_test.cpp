@@ -133,6 +133,24 @@ TEST_F(FileSide, AFailedReadEndsTheTextWhereItWasToStart) {
   EXPECT_EQ(pc.Tones().size(), 1u);
 }
 
+// A read is made only where its seek put the file pointer: after a failed
+// seek the pointer still stands where the last read left it, so the read
+// would bring bytes from elsewhere in the file.
+TEST_F(FileSide, AFailedSeekEndsTheTextAsAFailedRead) {
+  OpenText(Counting(20000));
+  uint16_t p = VF::kBufferSize;
+  ASSERT_NE(file.ForwardStep(p), VF::kNoByte);  // the forward slide leaves the pointer at 15360
+  ASSERT_EQ(file.Origin(), 5120u);
+  const size_t beeps = pc.Tones().Total();
+  pc.FailService(DosService::Seek, 1);
+  p = 0;
+  file.BackwardStep(p);  // the backward slide, whose seek fails
+  EXPECT_EQ(file.Origin(), 0u);
+  EXPECT_EQ(file.DataEnd(), 0);
+  EXPECT_EQ(pc.Tones().Total(), beeps + 1);
+  EXPECT_EQ(pc.DosRequests().back(), "42 5 0");
+}
+
 // Line moves on small texts. Moves: D Line down, U Line up, d Lines down
 // (21), u Lines up (21); each case starts from the top of the file.
 TEST_F(FileSide, LineMovesAndTheirStopMarks) {

@@ -1,0 +1,211 @@
+#include "fuzz/harness.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <string_view>
+
+namespace fn::fuzz {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Fixture {
+  const char* name;  // below the drive's root
+  std::string bytes;
+};
+
+std::string LongLines() {
+  std::string s;
+  for (int i = 0; i < 4; ++i) s += std::string(6000, static_cast<char>('a' + i)) + "\r\n";
+  return s + "tab\there\rX  y\n\x1A\xFF";
+}
+
+const std::vector<Fixture>& Fixtures() {
+  static const std::vector<Fixture> fixtures = {
+      {"REPORT.TXT", "Trial balance\r\n\r\n  Cash\t1,234.50\r\nBank  \t  -77.00\r\nend"},
+      {"EMPTY.TXT", ""},
+      {"LONG.TXT", LongLines()},
+      {"LEDGER/MAY.TXT", std::string(12000, 'x') + "\n"},
+  };
+  return fixtures;
+}
+
+void MakeDrive(const fs::path& root) {
+  fs::remove_all(root);
+  fs::create_directories(root / "OLD");
+  for (const Fixture& f : Fixtures()) {
+    fs::create_directories((root / f.name).parent_path());
+    std::ofstream(root / f.name, std::ios::binary) << f.bytes;
+  }
+}
+
+std::set<std::string> Entries(const fs::path& root) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+    names.insert(it->path().string());
+  return names;
+}
+
+struct DriveHolder {
+  fs::path root;
+  std::set<std::string> entries;
+  DriveHolder() {
+    root = fs::temp_directory_path() / ("fnlib-fuzz-" + std::to_string(::getpid()));
+    MakeDrive(root);
+    entries = Entries(root);
+  }
+  ~DriveHolder() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+};
+
+DriveHolder& Holder() {
+  static DriveHolder holder;
+  return holder;
+}
+
+double AnyDouble(FuzzedDataProvider& in) {
+  static constexpr double kSpecial[] = {
+      std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+      -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max(),
+      std::numeric_limits<double>::lowest(),    std::numeric_limits<double>::denorm_min(),
+      -0.0, 65535.99, 65536.0, -32768.5, 6279.9, 1e20, -1e20, 9007199254740993.0};
+  switch (in.ConsumeIntegralInRange<int>(0, 2)) {
+    case 0: return in.PickValueInArray(kSpecial);
+    case 1: return in.ConsumeFloatingPoint<double>();
+    default: {
+      const uint64_t bits = in.ConsumeIntegral<uint64_t>();
+      double d;
+      std::memcpy(&d, &bits, sizeof d);
+      return d;
+    }
+  }
+}
+
+bool IsText(const Value& v, size_t most) {
+  return v.kind == Value::Kind::Character && v.text.size() <= most;
+}
+
+[[noreturn]] void Broken(const Routine& routine, const Value& result, const char* what) {
+  std::fprintf(stderr, "fuzz: %s answered %s: %s\n", routine.name, ToLiteral(result).c_str(), what);
+  std::abort();
+}
+
+// What every call of each routine answers, whatever it is given.
+void CheckAnswer(const Routine& routine, const Value& v) {
+  const std::string_view name = routine.name;
+  if (name == "FNDOC" || name == "FNRDOC" || name == "FNREV") {
+    if (!IsText(v, 2) || v.text.size() != 2) Broken(routine, v, "not two characters");
+  } else if (name == "FNLDDOC") {
+    if (!IsText(v, 2)) Broken(routine, v, "more than two characters");
+  } else if (name == "FNDEFGET") {
+    if (!IsText(v, 6)) Broken(routine, v, "more than six characters");
+  } else if (name == "FNCURCHR") {
+    if (!IsText(v, 1)) Broken(routine, v, "more than one character");
+  } else if (name == "FNIL") {
+    // A scan from past the last cell over a page of blanks counts all 2000.
+    if (v.kind != Value::Kind::Integer || v.integer < 0 || v.integer > 2000)
+      Broken(routine, v, "not a count of page cells");
+  } else if (name == "FNCSCAN1" || name == "FNCSCAN2" || name == "FNLANNUM" ||
+             name == "FNFILES") {
+    if (v.kind != Value::Kind::Integer || v.integer < 0 || v.integer > 255)
+      Broken(routine, v, "not a byte");
+  } else if (name == "CPU") {
+    if (v.kind != Value::Kind::Integer || v.integer < 0 || v.integer > 3)
+      Broken(routine, v, "not a processor class");
+  } else if (name == "FNVIEW" || name == "FNMRESET" || name == "FNCHDIR" || name == "FNMKDIR" ||
+             name == "FNRMDIR") {
+    if (v.kind != Value::Kind::Logical) Broken(routine, v, "not a logical");
+  } else if (name == "FNWINDOW" || name == "FNSCROLL" || name == "SOUND" || name == "GRAPHICS") {
+    if (v.kind != Value::Kind::Nil) Broken(routine, v, "not NIL");
+  }
+}
+
+void CloseEverything(ModelPc& pc) {
+  for (uint16_t h = 0; h < 64; ++h) pc.Files().Close(h);
+}
+
+}  // namespace
+
+const fs::path& Drive() { return Holder().root; }
+
+void RestoreDrive() {
+  DriveHolder& h = Holder();
+  if (Entries(h.root) != h.entries) MakeDrive(h.root);
+}
+
+const std::vector<std::string>& FixtureNames() {
+  static const std::vector<std::string> names = {
+      "REPORT.TXT", "report.txt", "EMPTY.TXT", "LONG.TXT", "LEDGER\\MAY.TXT", "C:\\LEDGER\\MAY.TXT",
+      "LEDGER", "OLD", "NEW", "OLD\\NEW", "..\\..\\REPORT.TXT", "D:\\X", "REPORT.TXT   ", "",
+      "S", "L", "R", "U", "D", "11", "UL", "CR", std::string(63, 'A'), std::string(64, 'A'),
+      std::string(70, 'B'), std::string(71, 'B')};
+  return names;
+}
+
+Value AnyValue(FuzzedDataProvider& in) {
+  switch (in.ConsumeIntegralInRange<int>(0, 7)) {
+    case 0: return Value::Nil();
+    case 1: return Value::Character(in.ConsumeRandomLengthString(96));
+    case 2: return Value::Character(in.PickValueInArray<std::string>(
+                {std::string("\0\xFF", 2), std::string(1, '\xFF'), std::string(300, '\xFF'),
+                 std::string("R\0ight", 6)}));
+    case 3: return Value::Character(FixtureNames()[in.ConsumeIntegralInRange<size_t>(
+                0, FixtureNames().size() - 1)]);
+    case 4: return Value::Integer(in.ConsumeIntegral<int64_t>());
+    case 5: return Value::Integer(in.ConsumeIntegralInRange<int64_t>(-300, 300));
+    case 6: return Value::Floating(AnyDouble(in));
+    default: return Value::Logical(in.ConsumeBool());
+  }
+}
+
+Key AnyKey(FuzzedDataProvider& in) {
+  static constexpr uint8_t kScans[] = {0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D,
+                                       0x4E, 0x4F, 0x50, 0x51, 0x3B, 0x52, 0x53};
+  Key k;
+  switch (in.ConsumeIntegralInRange<int>(0, 7)) {
+    case 0: k.ascii = in.PickValueInArray<uint8_t>({0x03, 0x1B, 'Q', 'q', 0x0D}); break;
+    case 1:
+      k.ascii = in.ConsumeIntegral<uint8_t>();
+      k.scan = in.ConsumeIntegral<uint8_t>();
+      break;
+    default: k.scan = in.PickValueInArray(kScans); break;
+  }
+  k.shift = in.ConsumeIntegralInRange<int>(0, 3) == 0;
+  return k;
+}
+
+std::optional<Value> CallChecked(StrictPc& pc, ProgramRun& run, const Routine& routine,
+                                 const std::vector<Value>& args) {
+  pc.Allow(routine.name);
+  Value result;
+  bool ended = true;
+  try {
+    result = run.Call(routine, args);
+  } catch (const NoMoreKeys&) {
+    ended = false;
+  }
+  pc.AllowAll();
+  if (!ended) {
+    CloseEverything(pc);
+    return std::nullopt;
+  }
+  CheckAnswer(routine, result);
+  if (pc.Files().OpenCount() != 0) {
+    std::fprintf(stderr, "fuzz: %s left a file open\n", routine.name);
+    std::abort();
+  }
+  return result;
+}
+
+}  // namespace fn::fuzz
