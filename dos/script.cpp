@@ -418,7 +418,10 @@ void Run(RealPc& pc, Statement& st) {
       Say(pc, st.row, st.column, st.text);
       return;
     case Kind::Keys:
-      pc.AddKeys(st.keys, st.keyCount);
+      if (!pc.AddKeys(st.keys, st.keyCount)) {
+        Complain("more keys waiting than FNRUN.COM holds (128)");
+        Exit(kBadInput);
+      }
       return;
     case Kind::Dump:
     case Kind::Attrs:
