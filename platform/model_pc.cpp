@@ -17,8 +17,8 @@ std::optional<ModeInfo> Describe(uint8_t mode) {
   switch (mode) {
     case 0: case 1: return ModeInfo{40, true, 0x0800};
     case 2: case 3: case 7: return ModeInfo{80, true, 0x1000};
-    case 4: case 5: return ModeInfo{40, false, 0x4000};
-    case 6: return ModeInfo{80, false, 0x4000};
+    case 4: case 5: return ModeInfo{40, false, kCgaBytes};
+    case 6: return ModeInfo{80, false, kCgaBytes};
     default: return std::nullopt;
   }
 }
