@@ -433,12 +433,12 @@ void Run(RealPc& pc, Statement& st) {
   }
   gFrame.Enter(st.args, st.count);
   pc.RoutineStarted();
-  if (st.routine->reference != nullptr) {
+  if (st.routine->referenceForm) {
     RefParam refs[kMaxRefParams];
     const int count = gFrame.ReferenceArgs(refs);
-    st.routine->reference(refs, count);
+    st.routine->Call(gFrame, refs, count);
   } else {
-    st.routine->plain(gFrame);
+    st.routine->Call(gFrame, nullptr, 0);
   }
   pc.RoutineEnded();
   AppendLiteral(gFrame.Result(), gOut, 0, kOutSize);
