@@ -17,11 +17,12 @@ std::optional<ModeInfo> Describe(uint8_t mode) {
   switch (mode) {
     case 0: case 1: return ModeInfo{40, true, 0x0800};
     case 2: case 3: case 7: return ModeInfo{80, true, 0x1000};
-    case 4: case 5: return ModeInfo{40, false, 0x4000};
-    case 6: return ModeInfo{80, false, 0x4000};
+    case 4: case 5: return ModeInfo{40, false, kCgaBytes};
+    case 6: return ModeInfo{80, false, kCgaBytes};
     default: return std::nullopt;
   }
 }
+std::string Hex2(uint32_t v);
 }  // namespace
 
 ModelPc::ModelPc(ModelSettings settings)
@@ -224,13 +225,21 @@ uint8_t ModelPc::DosInputNoEcho() {
   if (pendingScan_ >= 0) {
     const uint8_t scan = static_cast<uint8_t>(pendingScan_);
     pendingScan_ = -1;
+    TraceAnswer("07", scan);
     return scan;
   }
   if (onKeyWait) onKeyWait();
   Key k = NextKey();
   TakeKey(k);
   if (k.ascii == 0) pendingScan_ = k.scan;
+  TraceAnswer("07", k.ascii);
   return k.ascii;
+}
+
+// The requests that cannot fail, for the trace only: the request and its
+// answer in hex.
+void ModelPc::TraceAnswer(const std::string& request, uint32_t answer) {
+  if (trace) trace(request + " = " + Hex2(answer));
 }
 
 void ModelPc::Teletype(uint8_t c) {
@@ -269,6 +278,7 @@ void ModelPc::DosDisplayString(const char* text) {
   // without its '$' is never read past its end.
   for (const char* p = text; *p != '$' && *p != '\0'; ++p) s += *p;
   dosOutput_.Add(s);
+  if (trace) trace("09 " + s + "$");
   if (standardOutput) {
     standardOutput(s);
     return;
@@ -276,7 +286,10 @@ void ModelPc::DosDisplayString(const char* text) {
   for (unsigned char c : s) Teletype(c);
 }
 
-uint16_t ModelPc::DosVersion() { return settings_.dosVersion; }
+uint16_t ModelPc::DosVersion() {
+  TraceAnswer("30", settings_.dosVersion);
+  return settings_.dosVersion;
+}
 
 namespace {
 // The error a service gives when made to fail without a code of its own.
@@ -379,7 +392,10 @@ DosAnswer ModelPc::SetHandleCount(uint16_t count) {
   return Traced("67 " + std::to_string(count), answer);
 }
 
-uint8_t ModelPc::StationNumber() { return settings_.station; }
+uint8_t ModelPc::StationNumber() {
+  TraceAnswer("DC", settings_.station);
+  return settings_.station;
+}
 
 uint16_t ModelPc::MouseReset() { return settings_.mouseAnswer; }
 

@@ -235,6 +235,7 @@ class ModelPc : public Platform {
   void TakeKey(const Key& key);
   uint16_t Loadable(uint16_t flags) const;
   void Teletype(uint8_t c);
+  void TraceAnswer(const std::string& request, uint32_t answer);
   void ClearText(uint16_t segment);
   uint8_t Peek(uint32_t linear) const;
   void Poke(uint32_t linear, uint8_t value);

@@ -8,16 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "doccode/doc_codes.h"
 #include "frame/frame.h"
 #include "frame/table.h"
 #include "frame/value.h"
 #include "platform/platform.h"
-#include "screenread/screen_fields.h"
-#include "sound/sound.h"
-#include "system/system_services.h"
-#include "viewer/viewer.h"
-#include "window/window_mover.h"
+#include "program/subsystems.h"
 
 namespace fn {
 
@@ -59,24 +54,24 @@ class ProgramRun {
   void InvokeReference(const Routine& routine, const RefParam* params, int count);
 
   Platform& pc;
-  DocCodes docCodes;
-  ScreenFields screenFields;
-  WindowMover windows;
-  Viewer viewer;
-  SystemServices system;
-  Sound sound;
+  // One object of every subsystem: docCodes, screenFields, windows, picture,
+  // viewer, system, sound.
+#define FN_MEMBER(Class, member) Class member;
+  FN_SUBSYSTEMS(FN_MEMBER)
+#undef FN_MEMBER
+
+  // The object of a subsystem's class.
+  template <class Subsystem>
+  Subsystem& Get();
 
  private:
   Frame frame_;
 };
 
-// The routines of each subsystem, as the table lists them.
-RoutineList DocCodeRoutines();
-RoutineList ScreenReadRoutines();
-RoutineList WindowRoutines();
-RoutineList PictureRoutines();
-RoutineList ViewerRoutines();
-RoutineList SystemRoutines();
-RoutineList SoundRoutines();
+#define FN_GET(Class, member) \
+  template <>             \
+  inline Class& ProgramRun::Get<Class>() { return member; }
+FN_SUBSYSTEMS(FN_GET)
+#undef FN_GET
 
 }  // namespace fn

@@ -25,6 +25,19 @@ TEST(ProgramRun, UnknownNameIsAnErrorThatNamesIt) {
   }
 }
 
+TEST(ProgramRun, TheTableHoldsEveryRoutineOfTheSystemOnce) {
+  const char* names[] = {"FNDOC",    "FNRDOC",   "FNREV",    "FNLDDOC", "FNIL",    "FNDEFGET",
+                         "FNCURCHR", "FNCSCAN1", "FNCSCAN2", "FNWINDOW", "FNSCROLL", "GRAPHICS",
+                         "FNVIEW",   "DOSVER",   "CPU",      "FNLANNUM", "FNFILES", "FNCHDIR",
+                         "FNMKDIR",  "FNRMDIR",  "SOUND",    "FNMRESET"};
+  EXPECT_EQ(ProgramRun::Table().All().size(), std::size(names));
+  for (const char* name : names) {
+    const Routine* r = ProgramRun::Table().Find(name);
+    ASSERT_NE(r, nullptr) << name;
+    EXPECT_EQ(r->form, std::string(name) == "SOUND" ? Form::Reference : Form::Plain) << name;
+  }
+}
+
 TEST(ProgramRun, EveryRoutineInTheTableHasItsEntry) {
   for (const Routine* r : ProgramRun::Table().All()) {
     if (r->form == Form::Plain)

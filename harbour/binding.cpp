@@ -1,0 +1,144 @@
+#include "harbour/binding.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "hbapi.h"
+#include "hbapierr.h"
+#include "hbapiitm.h"
+
+#include "harbour/harbour_pc.h"
+#include "program/program_run.h"
+
+namespace fn::harbour {
+
+namespace {
+
+// The six operations over Harbour's parameter stack: nothing is copied.
+class HarbourRunTime final : public RunTime {
+ public:
+  const char* ParamString(int n) override { return hb_parc(n); }  // null unless a string
+
+  uint16_t ParamInt(int n) override {
+    PHB_ITEM item = hb_param(n, HB_IT_NUMERIC);
+    if (item == nullptr) return 0;
+    if (HB_IS_NUMINT(item)) return static_cast<uint16_t>(hb_itemGetNInt(item));
+    const double d = hb_itemGetND(item);
+    if (!std::isfinite(d)) return 0;
+    // The fraction dropped toward zero, then the low 16 bits of the whole.
+    double whole = std::fmod(std::trunc(d), 65536.0);
+    if (whole < 0) whole += 65536.0;
+    return static_cast<uint16_t>(whole);
+  }
+
+  void ReturnInt(uint16_t value) override { hb_retni(static_cast<int16_t>(value)); }
+  void ReturnLogical(uint16_t value) override { hb_retl(value != 0); }
+  void ReturnString(const char* text) override { hb_retc(text == nullptr ? "" : text); }
+  void ReturnNil() override {}
+};
+
+// The reference form: pointers to the first eight parameters' values.
+struct ReferenceParams {
+  RefParam refs[kMaxRefParams];
+  double numbers[kMaxRefParams];
+  uint16_t logicals[kMaxRefParams];
+  int count = 0;
+
+  ReferenceParams() {
+    const int passed = hb_pcount();
+    count = passed < kMaxRefParams ? passed : kMaxRefParams;
+    for (int i = 0; i < count; ++i) {
+      const int n = i + 1;
+      if (HB_ISCHAR(n)) {
+        refs[i] = {RefType::Character, hb_parc(n)};
+      } else if (HB_ISNUM(n)) {
+        numbers[i] = hb_parnd(n);
+        refs[i] = {RefType::Numeric, &numbers[i]};
+      } else if (HB_ISLOG(n)) {
+        logicals[i] = hb_parl(n) ? 1 : 0;
+        refs[i] = {RefType::Logical, &logicals[i]};
+      } else {
+        refs[i] = {RefType::Nil, nullptr};
+      }
+    }
+  }
+};
+
+struct Binding {
+  HarbourConsole console;
+  HarbourPc pc{console};
+  ProgramRun run{pc};
+  HarbourRunTime runTime;
+  const std::vector<const Routine*>& routines = ProgramRun::Table().All();
+  std::map<char, std::filesystem::path> drives;
+};
+
+// Made at the first call and kept to the program's end. Harbour calls its
+// functions from one thread, so no guard is needed on this path.
+Binding* theBinding = nullptr;
+
+Binding& TheBinding() {
+  if (theBinding == nullptr) {
+    theBinding = new Binding;
+    // At the program's end the last tone drains and the files close.
+    std::atexit([] {
+      delete theBinding;
+      theBinding = nullptr;
+    });
+  }
+  return *theBinding;
+}
+
+}  // namespace
+
+void SetDrive(char letter, const std::filesystem::path& dir) {
+  Binding& b = TheBinding();
+  auto drives = b.drives;
+  drives[letter] = dir;
+  b.pc.SetDrives(drives);
+  b.drives = std::move(drives);
+}
+
+void CallRoutine(size_t index) {
+  Binding& b = TheBinding();
+  const Routine& r = *b.routines[index];
+  try {
+    if (r.form == Form::Plain) {
+      b.run.Invoke(r, b.runTime);
+    } else {
+      ReferenceParams params;
+      b.run.InvokeReference(r, params.refs, params.count);
+    }
+  } catch (const std::exception& e) {
+    // Only the host can fail here (its terminal or sound device went away):
+    // a run-time error of Harbour's own, never an exception through C.
+    hb_errRT_BASE_SubstR(EG_ARG, 9000, e.what(), r.name, 0);
+  }
+}
+
+}  // namespace fn::harbour
+
+// The binding's own: a DOS drive letter for a host directory, as fnrun's
+// --drive. C: is the program's current directory unless set here.
+// FNSETDRIVE("D", "/srv/ledger") answers .T. when the directory is one.
+HB_FUNC(FNSETDRIVE) {
+  const char* letter = hb_parc(1);
+  const char* dir = hb_parc(2);
+  bool ok = false;
+  if (letter != nullptr && dir != nullptr && hb_parclen(1) == 1) {
+    const char d = static_cast<char>(letter[0] & ~0x20);
+    std::error_code ec;
+    if (d >= 'A' && d <= 'Z' && std::filesystem::is_directory(dir, ec)) {
+      try {
+        fn::harbour::SetDrive(d, std::filesystem::absolute(dir));
+        ok = true;
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  hb_retl(ok);
+}

@@ -1,0 +1,323 @@
+#include "harbour/harbour_pc.h"
+
+#include "hbapi.h"
+#include "hbapicdp.h"
+#include "hbapigt.h"
+#include "inkey.ch"
+#include "setcurs.ch"
+
+#include "host/keyboard.h"
+#include "platform/dos_files.h"
+#include "platform/pc.h"
+
+namespace fn::harbour {
+
+namespace {
+
+// Code page 437 as Harbour knows it; characters 0 to 31 and 127 stay
+// themselves on Harbour's screen, as @ ... SAY leaves them.
+PHB_CODEPAGE Cp437() {
+  static PHB_CODEPAGE cdp = hb_cdpFind("EN");
+  return cdp;
+}
+
+HB_USHORT ToScreen(uint8_t code) {
+  PHB_CODEPAGE cdp = Cp437();
+  return cdp != nullptr ? hb_cdpGetU16(cdp, code) : code;
+}
+
+uint8_t FromScreen(HB_USHORT wc) {
+  if (wc < 0x80) return static_cast<uint8_t>(wc);
+  PHB_CODEPAGE cdp = Cp437();
+  return cdp != nullptr ? hb_cdpGetUC(cdp, wc, '?') : '?';
+}
+
+bool TextMode(uint8_t mode) { return mode <= 3 || mode == kMonoMode; }
+
+// The Clipper colours of the CGA's mode-4 palette: black, cyan, magenta,
+// white.
+constexpr int kPaletteColour[4] = {0x0, 0x3, 0x5, 0xF};
+constexpr HB_USHORT kUpperHalf = 0x2580;  // the top half of a cell filled
+
+// The colour that most pixels of a block of the picture have.
+int BlockColour(const uint8_t* video, int x0, int y0, int width, int height) {
+  int count[4] = {};
+  for (int y = y0; y < y0 + height; ++y) {
+    const uint8_t* line = video + (y & 1) * kCgaOddBank + (y / 2) * 80;
+    for (int x = x0; x < x0 + width; ++x) ++count[(line[x / 4] >> (6 - (x % 4) * 2)) & 3];
+  }
+  int best = 0;
+  for (int i = 1; i < 4; ++i)
+    if (count[i] > count[best]) best = i;
+  return best;
+}
+
+// Mode 4's 320 x 200 pixels on an 80 x 25 screen: each cell two blocks of
+// 4 x 4 pixels, one above the other.
+void ShowPicture(ModelPc& pc) {
+  const uint8_t* video = pc.Memory() + LinearAddress(kColourSegment, 0);
+  const int rows = hb_gtMaxRow() + 1 < 25 ? hb_gtMaxRow() + 1 : 25;
+  const int cols = hb_gtMaxCol() + 1 < 80 ? hb_gtMaxCol() + 1 : 80;
+  hb_gtDispBegin();
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const int top = kPaletteColour[BlockColour(video, c * 4, r * 8, 4, 4)];
+      const int bottom = kPaletteColour[BlockColour(video, c * 4, r * 8 + 4, 4, 4)];
+      // A bright background would blink on some terminals: white stays grey.
+      const int back = bottom == 0xF ? 0x7 : bottom;
+      hb_gtPutScrChar(r, c, (back << 4) | top, 0, kUpperHalf);
+    }
+  hb_gtDispEnd();
+  hb_gtFlush();
+}
+
+host::TermKey ExtendedKey(int kx, bool* known) {
+  *known = true;
+  switch (kx) {
+    case HB_KX_UP: return host::TermKey::Up;
+    case HB_KX_DOWN: return host::TermKey::Down;
+    case HB_KX_LEFT: return host::TermKey::Left;
+    case HB_KX_RIGHT: return host::TermKey::Right;
+    case HB_KX_HOME: return host::TermKey::Home;
+    case HB_KX_END: return host::TermKey::End;
+    case HB_KX_PGUP: return host::TermKey::PgUp;
+    case HB_KX_PGDN: return host::TermKey::PgDn;
+    case HB_KX_INS: return host::TermKey::Ins;
+    case HB_KX_DEL: return host::TermKey::Del;
+    case HB_KX_CENTER: return host::TermKey::PadCentre;
+    default: break;
+  }
+  if (kx >= HB_KX_F1 && kx <= HB_KX_F10)
+    return static_cast<host::TermKey>(static_cast<int>(host::TermKey::F1) + kx - HB_KX_F1);
+  *known = false;
+  return host::TermKey::Home;
+}
+
+// A standard inkey code. Where inkey.ch gives a code two meanings it is the
+// cursor key: 3 is PgDn, not Ctrl+C; 5 Up, 18 PgUp, 24 Down.
+bool KeyFromStandard(int code, Key* key) {
+  struct Standard {
+    int code;
+    host::TermKey key;
+  };
+  static constexpr Standard kCursor[] = {
+      {K_UP, host::TermKey::Up},       {K_DOWN, host::TermKey::Down},
+      {K_LEFT, host::TermKey::Left},   {K_RIGHT, host::TermKey::Right},
+      {K_HOME, host::TermKey::Home},   {K_END, host::TermKey::End},
+      {K_PGUP, host::TermKey::PgUp},   {K_PGDN, host::TermKey::PgDn},
+      {K_INS, host::TermKey::Ins},     {K_DEL, host::TermKey::Del},
+      {K_F1, host::TermKey::F1},       {K_F2, host::TermKey::F2},
+      {K_F3, host::TermKey::F3},       {K_F4, host::TermKey::F4},
+      {K_F5, host::TermKey::F5},       {K_F6, host::TermKey::F6},
+      {K_F7, host::TermKey::F7},       {K_F8, host::TermKey::F8},
+      {K_F9, host::TermKey::F9},       {K_F10, host::TermKey::F10},
+  };
+  for (const Standard& s : kCursor)
+    if (s.code == code) {
+      *key = host::KeyFromTermKey(s.key);
+      return true;
+    }
+  if (code < 0 || code > 0xFF) return false;
+  // Esc, Enter, Tab, Backspace and the characters, the PC's own codes.
+  PHB_CODEPAGE cdp = Cp437();
+  const char32_t c = code < 0x80 || cdp == nullptr ? static_cast<char32_t>(code)
+                                                    : hb_cdpGetU16(cdp, static_cast<HB_UCHAR>(code));
+  auto k = host::KeyFromChar(c);
+  if (!k) return false;
+  *key = *k;
+  return true;
+}
+
+}  // namespace
+
+bool KeyFromHarbour(int code, Key* key) {
+  if (!HB_INKEY_ISEXT(code)) return KeyFromStandard(code, key);
+  const int flags = HB_INKEY_FLAGS(code);
+  const int value = HB_INKEY_VALUE(code);
+  host::Modifiers mods;
+  mods.shift = (flags & HB_KF_SHIFT) != 0;
+  mods.ctrl = (flags & HB_KF_CTRL) != 0;
+  mods.alt = (flags & HB_KF_ALT) != 0;
+  // Above the function and edit keys an extended key is a character with
+  // its modifiers, as terminals give Ctrl+C.
+  const bool character = HB_INKEY_ISCHAR(code) || HB_INKEY_ISUNICODE(code) ||
+                         (HB_INKEY_ISKEY(code) && value >= 0x20);
+  if (HB_INKEY_ISKEY(code) && !character) {
+    switch (value) {
+      case HB_KX_ESC: *key = {0x1B, 0x01, mods.shift}; return true;
+      case HB_KX_ENTER: *key = {0x0D, 0x1C, mods.shift}; return true;
+      case HB_KX_TAB: *key = {0x09, 0x0F, mods.shift}; return true;
+      case HB_KX_BS: *key = {0x08, 0x0E, mods.shift}; return true;
+      default: break;
+    }
+    bool known = false;
+    const host::TermKey k = ExtendedKey(value, &known);
+    if (!known) return false;
+    *key = host::KeyFromTermKey(k, mods);
+    return true;
+  }
+  if (character) {
+    char32_t c = static_cast<char32_t>(value);
+    if (!HB_INKEY_ISUNICODE(code) && c >= 0x80 && Cp437() != nullptr)
+      c = hb_cdpGetU16(Cp437(), static_cast<HB_UCHAR>(c));
+    // Ctrl with a letter is its control character: Ctrl+C is 03h with the
+    // scan code of C, apart from PgDn.
+    if (mods.ctrl && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) c &= 0x1F;
+    auto k = host::KeyFromChar(c);
+    if (!k) return false;
+    *key = *k;
+    key->shift = key->shift || mods.shift;
+    return true;
+  }
+  return false;
+}
+
+void HarbourConsole::Show(ModelPc& pc) {
+  if (!TextMode(pc.Mode())) {
+    ShowPicture(pc);
+  } else {
+    hb_gtFlush();
+  }
+}
+
+Key HarbourConsole::WaitKey(ModelPc& pc) {
+  auto& hpc = static_cast<HarbourPc&>(pc);
+  hpc.KeyWaitStarts();
+  Show(pc);
+  Key key;
+  for (;;) {
+    const int code = hb_inkey(HB_TRUE, 0.0, INKEY_KEYBOARD | HB_INKEY_EXT);
+    if (KeyFromHarbour(code, &key)) break;
+  }
+  hpc.KeyWaitEnds();
+  return key;
+}
+
+void HarbourConsole::Bell() { hb_gtTone(800.0, 1.0); }
+
+bool HarbourConsole::OffersMouse() { return hb_mouseIsPresent(); }
+
+namespace {
+host::HostSettings Settings(HarbourConsole& console) {
+  host::HostSettings s;
+  s.console = &console;
+  return s;
+}
+}  // namespace
+
+HarbourPc::HarbourPc(HarbourConsole& console) : HostPc(Settings(console)) { RedirectVideo(true); }
+
+void HarbourPc::SetDrives(std::map<char, std::filesystem::path> drives) {
+  if (drives.count('C') == 0) drives['C'] = std::filesystem::current_path();
+  ReplaceFiles(std::make_unique<DosFiles>(drives));
+}
+
+// Harbour's screen is looked at only when a routine touches video memory,
+// and one display update holds all that it draws: a routine that leaves
+// the screen alone (FNLDDOC in an index key) costs Harbour's screen nothing.
+void HarbourPc::MeasureScreen() {
+  if (measured_) return;
+  maxRow_ = hb_gtMaxRow();
+  maxCol_ = hb_gtMaxCol();
+  measured_ = true;
+}
+
+void HarbourPc::BeginUpdate() {
+  if (updating_ || depth_ == 0) return;
+  hb_gtDispBegin();
+  updating_ = true;
+}
+
+void HarbourPc::EndUpdate() {
+  if (!updating_) return;
+  hb_gtDispEnd();
+  hb_gtFlush();
+  updating_ = false;
+}
+
+void HarbourPc::RoutineStarted() { ++depth_; }
+
+void HarbourPc::RoutineEnded() {
+  if (--depth_ > 0) return;
+  EndUpdate();
+  measured_ = false;
+}
+
+void HarbourPc::KeyWaitStarts() { EndUpdate(); }
+
+// The screen may have changed size while the user looked at it.
+void HarbourPc::KeyWaitEnds() { measured_ = false; }
+
+bool HarbourPc::OnScreen(uint32_t linear, int* row, int* column, bool* attribute) {
+  const uint8_t mode = Mode();
+  if (!TextMode(mode)) return false;
+  const uint32_t base = LinearAddress(TextSegmentOf(mode), 0);
+  if (linear < base || linear - base >= 0x8000) return false;
+  const uint32_t offset = linear - base;
+  const int columns = Columns() == 0 ? kTextColumns : Columns();
+  const int cell = static_cast<int>(offset / kCellBytes);
+  *row = cell / columns;
+  *column = cell % columns;
+  *attribute = (offset & 1) != 0;
+  MeasureScreen();
+  return *row <= maxRow_ && *column <= maxCol_;
+}
+
+uint8_t HarbourPc::VideoRead(uint32_t linear) {
+  int row, column;
+  bool attribute;
+  if (!OnScreen(linear, &row, &column, &attribute)) return HostPc::VideoRead(linear);
+  int colour = 0;
+  HB_BYTE attr = 0;
+  HB_USHORT ch = 0;
+  if (hb_gtGetScrChar(row, column, &colour, &attr, &ch) != HB_SUCCESS) return 0;
+  return attribute ? static_cast<uint8_t>(colour) : FromScreen(ch);
+}
+
+void HarbourPc::VideoWrite(uint32_t linear, uint8_t value) {
+  int row, column;
+  bool attribute;
+  if (!OnScreen(linear, &row, &column, &attribute)) return HostPc::VideoWrite(linear, value);
+  BeginUpdate();
+  int colour = 0;
+  HB_BYTE attr = 0;
+  HB_USHORT ch = 0;
+  hb_gtGetScrChar(row, column, &colour, &attr, &ch);
+  if (attribute) {
+    colour = value;
+  } else {
+    ch = ToScreen(value);
+  }
+  hb_gtPutScrChar(row, column, colour, 0, ch);
+}
+
+void HarbourPc::SetVideoMode(uint8_t mode) {
+  HostPc::SetVideoMode(mode);
+  // Leaving a graphics mode, the half blocks give way to the blank page.
+  if (TextMode(Mode()) && (mode & 0x80) == 0) {
+    BeginUpdate();
+    hb_gtScrollEx(0, 0, hb_gtMaxRow(), hb_gtMaxCol(), 0x07, ' ', 0, 0);
+  }
+}
+
+CursorInfo HarbourPc::ReadCursor(uint8_t page) {
+  CursorInfo info = HostPc::ReadCursor(page);
+  if (page != 0) return info;
+  int row = 0, column = 0, shape = SC_NORMAL;
+  hb_gtGetPos(&row, &column);
+  hb_gtGetCursor(&shape);
+  info.row = static_cast<uint8_t>(row);
+  info.column = static_cast<uint8_t>(column);
+  // The shapes of a colour adapter's eight scan lines; a hidden cursor
+  // starts at 20h, as the BIOS keeps it.
+  switch (shape) {
+    case SC_NONE: info.start = 0x20; info.end = 0x00; break;
+    case SC_INSERT: info.start = 0x04; info.end = 0x07; break;
+    case SC_SPECIAL1: info.start = 0x00; info.end = 0x07; break;
+    case SC_SPECIAL2: info.start = 0x00; info.end = 0x03; break;
+    default: info.start = 0x06; info.end = 0x07; break;
+  }
+  return info;
+}
+
+}  // namespace fn::harbour

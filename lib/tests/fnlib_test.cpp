@@ -1,0 +1,103 @@
+// The public API as a consumer sees it, linked against the shared library.
+#include <fnlib/fnlib.h>
+#include <gtest/gtest.h>
+
+
+#include "platform/testing/temp_dir.h"
+
+namespace {
+
+using fnlib::Value;
+
+TEST(PublicApi, CallsByNameAndByHandle) {
+  fnlib::Run run;
+  EXPECT_EQ(run.Call("fndoc", {Value::Character("11")}), Value::Character("CR"));
+  const fnlib::Routine rev = fnlib::Run::Find("FNREV");
+  ASSERT_TRUE(rev);
+  EXPECT_STREQ(rev.Name(), "FNREV");
+  EXPECT_EQ(run.Call(rev, {Value::Character("UL")}).Text(), "99");
+  EXPECT_EQ(run.Call("SOUND", {Value::Integer(440), Value::Integer(1)}), Value());
+  EXPECT_EQ(run.Call("FNIL"), Value::Integer(0));  // no parameters: row 0, column 0
+}
+
+TEST(PublicApi, UnknownRoutinesAreErrors) {
+  fnlib::Run run;
+  EXPECT_FALSE(fnlib::Run::Find("NOSUCH"));
+  EXPECT_STREQ(fnlib::Routine().Name(), "");
+  try {
+    run.Call("NOSUCH");
+    FAIL() << "no error";
+  } catch (const fnlib::UnknownRoutine& e) {
+    EXPECT_NE(std::string(e.what()).find("NOSUCH"), std::string::npos);
+  }
+  EXPECT_THROW(run.Call(fnlib::Routine()), fnlib::UnknownRoutine);
+}
+
+TEST(PublicApi, ValuesAndTheirLiterals) {
+  struct Case {
+    Value value;
+    const char* literal;
+  } cases[] = {
+      {Value(), "NIL"},
+      {Value::Character("CR"), "\"CR\""},
+      {Value::Integer(-1), "-1"},
+      {Value::Logical(true), ".T."},
+      {Value::Logical(false), ".F."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.value.Literal(), c.literal);
+  EXPECT_EQ(Value::Floating(4.5).Number(), 4.5);
+  EXPECT_EQ(Value::Character("x").Number(), 0);
+  EXPECT_FALSE(Value::Integer(1).Truth());
+  // The kind decides what a routine reads: a floating 5.9 is row 5, and a
+  // whole number keeps its low 16 bits however large it is.
+  fnlib::Run run;
+  run.Say(5, 0, "Amount:  1,234.50");
+  EXPECT_EQ(run.Call("FNIL", {Value::Floating(5.9), Value::Integer(17)}), Value::Integer(10));
+  const int64_t huge = (int64_t{1} << 60) + 5;  // beyond a double's 53 bits
+  EXPECT_EQ(run.Call("FNIL", {Value::Integer(huge), Value::Integer(17)}), Value::Integer(10));
+}
+
+TEST(PublicApi, TextScreenReadAndWritten) {
+  fnlib::Run run;
+  run.Say(3, 78, "abc", 0x1E);  // cut at the row's end
+  EXPECT_EQ(run.CharAt(3, 78), 'a');
+  EXPECT_EQ(run.CharAt(3, 79), 'b');
+  EXPECT_EQ(run.CharAt(4, 0), ' ');
+  EXPECT_EQ(run.AttrAt(3, 79), 0x1E);
+  EXPECT_EQ(run.RowText(3).substr(76), "  ab");
+  for (auto [row, column] : {std::pair{-1, 0}, {25, 0}, {0, 80}, {0, -1}}) {
+    EXPECT_EQ(run.CharAt(row, column), 0);
+    EXPECT_EQ(run.AttrAt(row, column), 0);
+    run.Say(row, column, "x");  // nothing, and no write outside the page
+  }
+  EXPECT_EQ(run.RowText(25), std::string(80, '\0'));
+  EXPECT_EQ(run.Call("FNCURCHR", {Value::Integer(3), Value::Integer(78)}).Text(), "a");
+  EXPECT_EQ(run.VideoMode(), 3);
+}
+
+TEST(PublicApi, KeysForTheViewerAndNoneLeft) {
+  fn::testing::TempDir dir("fnlib-api");
+  dir.Write("REPORT.TXT", "first line\nsecond line\n");
+  fnlib::Options options;
+  options.root = dir.Path().string();
+  fnlib::Run run(options);
+  run.PushKey(0, 0x50);     // Down
+  run.PushKey(0x1B, 0x01);  // Esc
+  EXPECT_EQ(run.Call("FNVIEW", {Value::Character("REPORT.TXT")}), Value::Logical(true));
+  EXPECT_EQ(run.RowText(3).substr(0, 11), "second line");
+  EXPECT_THROW(run.Call("FNVIEW", {Value::Character("REPORT.TXT")}), fnlib::NoMoreKeys);
+  EXPECT_EQ(run.Call("FNVIEW", {Value::Character("NOSUCH.TXT")}), Value::Logical(false));
+}
+
+TEST(PublicApi, EachRunStartsAfresh) {
+  fnlib::Options options;
+  options.dosVersion = 0x1E03;  // 3.30
+  fnlib::Run first(options);
+  fnlib::Run second;
+  first.Say(0, 0, "kept");
+  EXPECT_EQ(first.Call("DOSVER").Number(), 7683);
+  EXPECT_EQ(second.Call("DOSVER").Number(), 5);
+  EXPECT_EQ(second.CharAt(0, 0), ' ');
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// The routines of this folder, as the table lists them.
+#include "frame/routine_row.h"
+#include "viewer/viewer.h"
+
+namespace fn {
+
+template <>
+struct Routines<Viewer> {
+  static constexpr RoutineRow<Viewer> rows[] = {
+      {"FNVIEW", &Viewer::FNVIEW},
+  };
+};
+
+}  // namespace fn

@@ -1,0 +1,25 @@
+#pragma once
+// The routines of this folder, as the table lists them. The picture keeps
+// no state of its own; its class holds only the PC it draws on.
+#include "frame/routine_row.h"
+#include "window/picture/graphics.h"
+
+namespace fn {
+
+class Picture {
+ public:
+  explicit Picture(Platform& pc) : pc_(pc) {}
+  void GRAPHICS(RunTime&) { fn::GRAPHICS(pc_); }
+
+ private:
+  Platform& pc_;
+};
+
+template <>
+struct Routines<Picture> {
+  static constexpr RoutineRow<Picture> rows[] = {
+      {"GRAPHICS", &Picture::GRAPHICS},
+  };
+};
+
+}  // namespace fn
