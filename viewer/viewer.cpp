@@ -99,7 +99,7 @@ void Viewer::WriteRow(uint8_t row, const uint8_t* cells) {
 // row is written to video memory once it is complete: the cells come out as
 // the blank fill and the text after it leave them.
 void Viewer::DrawPage() {
-  // Locals, not members, in the loops: the stores into the row would
+  // Locals, not members, in the loop: the stores into the row would
   // otherwise make every member be loaded again for every byte.
   const uint16_t columns = columns_;
   const uint16_t offset = offset_;
@@ -110,24 +110,54 @@ void Viewer::DrawPage() {
   uint8_t row = 0;
   uint16_t column = 0;  // text column, 16 bits as the counter wraps
   uint16_t cell = 0;    // the cell pointer, counted in cells from the row's start
-
-  // Lays out one byte; false when the page is complete.
-  auto lay = [&](uint8_t b) {
+  uint16_t p = file_.PageStart();
+  while (row < kPageHeight) {
+#ifndef FNLIB_REAL_MODE  // no room for it there; the steps below show the same
+    if (offset <= column && column < rightLimit && cell < columns) {
+      // Plain characters straight from the buffer, as many as the row and
+      // the window have room for.
+      uint16_t count = 0;
+      const uint8_t* bytes = file_.Run(p, count);
+      uint16_t room = static_cast<uint16_t>(rightLimit - column);
+      if (room > columns - cell) room = static_cast<uint16_t>(columns - cell);
+      if (room > count) room = count;
+      uint16_t k = 0;
+      for (; k < room && bytes[k] > kCarriageReturn; ++k)
+        if (!overprint || bytes[k] != kSpace) cells[(cell + k) * 2] = bytes[k];
+      if (k > 0) {
+        cell = static_cast<uint16_t>(cell + k);
+        column = static_cast<uint16_t>(column + k);
+        p = static_cast<uint16_t>(p + k);
+        continue;
+      }
+    }
+#endif
+    // Once the row is full, or nothing of the line can reach the window,
+    // the rest of the line up to its carriage return or line feed shows
+    // nothing and is passed over.
+#ifdef FNLIB_REAL_MODE
+    const int16_t b = file_.ForwardStep(p);
+#else
+    const bool passing = cell >= columns || rightLimit <= offset;
+    const int16_t b = passing ? file_.ForwardTo(p, ViewerFile::kLineFeed, kCarriageReturn)
+                              : file_.ForwardStep(p);
+#endif
+    if (b == ViewerFile::kNoByte) break;
     if (b == kCarriageReturn) {
       overprint = true;
       column = 0;
       cell = 0;
-      return true;
+      continue;
     }
     if (b == ViewerFile::kLineFeed) {
       overprint = false;
-      WriteRow(row, cells);
+      WriteRow(row++, cells);
       BlankRow(cells);
       column = 0;
       cell = 0;
-      return ++row < kPageHeight;
+      continue;
     }
-    uint8_t character = b;
+    uint8_t character = static_cast<uint8_t>(b);
     uint16_t repeat = 1;
     if (character == kTab) {
       character = kSpace;
@@ -144,55 +174,6 @@ void Viewer::DrawPage() {
       }
       ++column;
     }
-    return true;
-  };
-  // Once the row is full, or nothing of the line can reach the window, the
-  // rest of the line up to its carriage return or line feed shows nothing.
-  auto passing = [&] { return cell >= columns || rightLimit <= offset; };
-
-  uint16_t p = file_.PageStart();
-  for (;;) {
-    uint16_t count = 0;
-    const uint8_t* bytes = file_.Run(p, count);
-    if (count == 0) {
-      // The buffer's end: a step slides it or ends the text.
-      const int16_t b = passing() ? file_.ForwardTo(p, ViewerFile::kLineFeed, kCarriageReturn)
-                                  : file_.ForwardStep(p);
-      if (b == ViewerFile::kNoByte) break;
-      if (!lay(static_cast<uint8_t>(b))) {
-        overprint_ = overprint;
-        return;
-      }
-      continue;
-    }
-    uint16_t i = 0;
-    while (i < count) {
-      // The common case first: plain characters inside the window, as many
-      // as the row and the window have room for.
-      if (offset <= column && column < rightLimit && cell < columns) {
-        uint16_t room = static_cast<uint16_t>(rightLimit - column);
-        if (room > columns - cell) room = static_cast<uint16_t>(columns - cell);
-        if (room > count - i) room = static_cast<uint16_t>(count - i);
-        uint16_t k = 0;
-        for (; k < room && bytes[i + k] > kCarriageReturn; ++k)
-          if (!overprint || bytes[i + k] != kSpace) cells[(cell + k) * 2] = bytes[i + k];
-        cell = static_cast<uint16_t>(cell + k);
-        column = static_cast<uint16_t>(column + k);
-        i = static_cast<uint16_t>(i + k);
-        if (i == count) break;
-      }
-      if (passing()) {
-        i = static_cast<uint16_t>(
-            i + ViewerFile::Until(bytes + i, static_cast<uint16_t>(count - i),
-                                  ViewerFile::kLineFeed, kCarriageReturn));
-        if (i == count) break;
-      }
-      if (!lay(bytes[i++])) {
-        overprint_ = overprint;
-        return;
-      }
-    }
-    p = static_cast<uint16_t>(p + i);
   }
   overprint_ = overprint;
   // The text ended: its last row, then blank rows to the window's foot.
@@ -224,17 +205,21 @@ void Viewer::PageDown() {
 }
 
 void Viewer::End() {
+#ifndef FNLIB_REAL_MODE
   // Once the top of page has moved on into the buffer's upper half, the
   // shortcut may leave the buffer and the top of page where the repeated
   // PgDn would pass on the way; the repetition then finishes the move.
   bool skip = endShortcut_ && !ShiftHeld();
+#endif
   // Compared as file offsets, so a slide of the buffer is no false stop.
   uint32_t before;
   do {
     before = file_.TopOfPage();
     PageDown();
+#ifndef FNLIB_REAL_MODE
     if (skip && file_.TopOfPage() != before)
       skip = file_.SkipToEnd() == ViewerFile::Skip::NotYet;
+#endif
   } while (file_.TopOfPage() != before);
   PageUp();
 }

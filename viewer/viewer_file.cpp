@@ -83,34 +83,60 @@ int16_t ViewerFile::BackwardStep(uint16_t& p) {
   return text_[p];
 }
 
-namespace {
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kHighs = 0x8080808080808080ull;
+#ifdef FNLIB_REAL_MODE
 
-// Eight bytes from here on as one word, in whatever byte order: only
-// whether one of them matches is asked.
-uint64_t Word(const uint8_t* bytes) {
-  uint64_t w;
+// The real-mode build keeps to the steps one by one: its one 64 KiB segment
+// has no room for the scans below, and the steps read, beep and show
+// exactly what the scans do. End there goes PgDn by PgDn.
+int16_t ViewerFile::ForwardTo(uint16_t& p, uint8_t a, uint8_t b) {
+  for (;;) {
+    const int16_t next = ForwardStep(p);
+    if (next == kNoByte || next == a || next == b) return next;
+  }
+}
+
+int16_t ViewerFile::BackToLineFeed(uint16_t& p) {
+  for (;;) {
+    const int16_t next = BackwardStep(p);
+    if (next == kNoByte || next == kLineFeed) return next;
+  }
+}
+
+ViewerFile::Skip ViewerFile::SkipToEnd() { return Skip::Declined; }
+
+#else
+
+namespace {
+// Machine words of bytes, eight on a 64-bit PC.
+using Word = unsigned long;
+constexpr Word kOnes = ~Word{0} / 0xFF;  // 01h in every byte
+constexpr Word kHighs = kOnes * 0x80;
+
+// A word of bytes from here on, in whatever byte order: only whether one of
+// them matches is asked.
+Word Load(const uint8_t* bytes) {
+  Word w;
   __builtin_memcpy(&w, bytes, sizeof w);
   return w;
 }
 
 // Whether one of the word's bytes is zero.
-bool HasZeroByte(uint64_t w) { return ((w - kOnes) & ~w & kHighs) != 0; }
+bool HasZeroByte(Word w) { return ((w - kOnes) & ~w & kHighs) != 0; }
 
-}  // namespace
-
-uint16_t ViewerFile::Until(const uint8_t* bytes, uint16_t count, uint8_t a, uint8_t b) {
-  const uint64_t as = kOnes * a, bs = kOnes * b;
+// How many of these bytes come before the first a or b (count if none), a
+// machine word at a time where it can.
+uint16_t Until(const uint8_t* bytes, uint16_t count, uint8_t a, uint8_t b) {
+  const Word as = kOnes * a, bs = kOnes * b;
   uint16_t i = 0;
-  while (count - i >= 8) {
-    const uint64_t w = Word(bytes + i);
+  while (count - i >= static_cast<int>(sizeof(Word))) {
+    const Word w = Load(bytes + i);
     if (HasZeroByte(w ^ as) || HasZeroByte(w ^ bs)) break;
-    i = static_cast<uint16_t>(i + 8);
+    i = static_cast<uint16_t>(i + sizeof(Word));
   }
   while (i < count && bytes[i] != a && bytes[i] != b) ++i;
   return i;
 }
+}  // namespace
 
 int16_t ViewerFile::ForwardTo(uint16_t& p, uint8_t a, uint8_t b) {
   for (;;) {
@@ -166,6 +192,8 @@ ViewerFile::Skip ViewerFile::SkipToEnd() {
   BlockRead(last, kHalf, kHalf);  // short: the beep, and the data end
   return Skip::Done;
 }
+
+#endif  // FNLIB_REAL_MODE
 
 uint16_t ViewerFile::PageStart() {
   if (origin_ == kNothingLoaded) return 0;

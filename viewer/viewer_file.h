@@ -43,9 +43,6 @@ class ViewerFile {
   // kNoByte at the end of text. The same slides, reads and beeps as the
   // steps one by one, the buffer scanned at memory speed in between.
   int16_t ForwardTo(uint16_t& p, uint8_t a, uint8_t b);
-  // How many of these bytes come before the first a or b (count if none);
-  // eight at a time where it can.
-  static uint16_t Until(const uint8_t* bytes, uint16_t count, uint8_t a, uint8_t b);
   // Backward steps until one returns a line feed: that byte, p at it; or
   // kNoByte at the beginning of the file. As the steps one by one.
   int16_t BackToLineFeed(uint16_t& p);
