@@ -42,7 +42,7 @@ void ViewerFile::BlockRead(uint32_t offset, uint16_t at, uint16_t count) {
 }
 
 void ViewerFile::CopyHalf(uint16_t from, uint16_t to) {
-  for (uint16_t i = 0; i < kHalf; ++i) text_[to + i] = text_[from + i];
+  __builtin_memcpy(text_ + to, text_ + from, kHalf);  // the halves never overlap
 }
 
 void ViewerFile::Rewind() {
