@@ -8,7 +8,7 @@ namespace fn {
 
 void Frame::Enter(std::span<const Value> params) {
   params_ = params;
-  result_ = Value::Nil();
+  result_.Reset(Value::Kind::Nil);
 }
 
 const Value* Frame::Param(int n) const {
@@ -45,8 +45,7 @@ void Frame::ReturnString(const char* text) {
   // In place: the result's own storage is reused from call to call. The
   // text is taken a byte at a time: it was most likely written so just now
   // (a result area), and wide loads of fresh byte stores wait for them.
-  result_ = Value::Nil();
-  result_.kind = Value::Kind::Character;
+  result_.Reset(Value::Kind::Character);
   if (text != nullptr)
     for (; *text != '\0'; ++text) result_.text.push_back(*text);
 }
