@@ -1,5 +1,5 @@
 // FNVIEW on the modelled PC, as time per action: drawing one page (Ctrl+C
-// redraws), PgDn through a 100 MB report, and End on 10 MB and 100 MB.
+// redraws), PgDn through a 100 MB report, and End on 1 MB to 1 GB.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -84,6 +84,34 @@ void BM_DrawPage(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPage)->Unit(benchmark::kMillisecond);
 
+// A redraw of a page whose first line runs 1 MB past the window's edge: the
+// line is read block by block and passed over in the buffer.
+void BM_DrawPageWithALongLine(benchmark::State& state) {
+  const std::filesystem::path path = Reports::Get().Root() / "LONG.TXT";
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    const std::string line(1 << 20, 'x');
+    std::fwrite(line.data(), 1, line.size(), f);
+    for (int i = 0; i < 40; ++i) std::fputs("Ledger line\tDr\t1234.50\r\n", f);
+    std::fclose(f);
+  }
+  const size_t actions = 50;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fn::ModelPc pc(OnReports());
+    fn::ProgramRun run(pc);
+    for (size_t i = 0; i < actions; ++i) pc.PushKey(fn::Key{0x03, 0x2E, false});
+    pc.PushKey(fn::Key{0x1B, 0x01, false});
+    state.ResumeTiming();
+    fn::Value v = run.Call("FNVIEW", {fn::Value::Character("LONG.TXT")});
+    benchmark::DoNotOptimize(v);
+  }
+  state.counters["per_action"] = benchmark::Counter(
+      static_cast<double>(actions), benchmark::Counter::kIsIterationInvariantRate |
+                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DrawPageWithALongLine)->Unit(benchmark::kMillisecond);
+
 void BM_PgDnThrough100MB(benchmark::State& state) {
   const size_t bytes = 100000000;
   View(state, bytes, fn::Key{0, 0x51, false}, bytes / kLineLength / 21 + 1);
@@ -93,6 +121,13 @@ BENCHMARK(BM_PgDnThrough100MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_End(benchmark::State& state) {
   View(state, static_cast<size_t>(state.range(0)) * 1000000, fn::Key{0, 0x4F, false}, 1);
 }
-BENCHMARK(BM_End)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+// End's cost should not grow with the file: 1 MB to 1 GB.
+BENCHMARK(BM_End)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace

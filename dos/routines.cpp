@@ -1,13 +1,13 @@
 #include "dos/routines.h"
 
-#include "doccode/doc_codes.h"
+#include "doccode/routines.h"
 #include "dos/real_pc.h"
-#include "screenread/screen_fields.h"
-#include "sound/sound.h"
-#include "system/system_services.h"
-#include "viewer/viewer.h"
-#include "window/picture/graphics.h"
-#include "window/window_mover.h"
+#include "screenread/routines.h"
+#include "sound/routines.h"
+#include "system/routines.h"
+#include "viewer/routines.h"
+#include "window/picture/routines.h"
+#include "window/routines.h"
 
 namespace fn::dos {
 
@@ -18,34 +18,65 @@ RealPc gPc;
 DocCodes gDocCodes;
 ScreenFields gScreenFields(gPc);
 WindowMover gWindows(gPc);
+Picture gPicture(gPc);
 Viewer gViewer(gPc);
 SystemServices gSystem(gPc);
 Sound gSound(gPc);
 
-const DosRoutine kRoutines[] = {
-    {"FNDOC", [](RunTime& rt) { gDocCodes.FNDOC(rt); }, nullptr},
-    {"FNRDOC", [](RunTime& rt) { gDocCodes.FNRDOC(rt); }, nullptr},
-    {"FNREV", [](RunTime& rt) { gDocCodes.FNREV(rt); }, nullptr},
-    {"FNLDDOC", [](RunTime& rt) { gDocCodes.FNLDDOC(rt); }, nullptr},
-    {"FNIL", [](RunTime& rt) { gScreenFields.FNIL(rt); }, nullptr},
-    {"FNDEFGET", [](RunTime& rt) { gScreenFields.FNDEFGET(rt); }, nullptr},
-    {"FNCURCHR", [](RunTime& rt) { gScreenFields.FNCURCHR(rt); }, nullptr},
-    {"FNCSCAN1", [](RunTime& rt) { gScreenFields.FNCSCAN1(rt); }, nullptr},
-    {"FNCSCAN2", [](RunTime& rt) { gScreenFields.FNCSCAN2(rt); }, nullptr},
-    {"FNWINDOW", [](RunTime& rt) { gWindows.FNWINDOW(rt); }, nullptr},
-    {"FNSCROLL", [](RunTime& rt) { gWindows.FNSCROLL(rt); }, nullptr},
-    {"GRAPHICS", [](RunTime&) { GRAPHICS(gPc); }, nullptr},
-    {"FNVIEW", [](RunTime& rt) { gViewer.FNVIEW(rt); }, nullptr},
-    {"DOSVER", [](RunTime& rt) { gSystem.DOSVER(rt); }, nullptr},
-    {"CPU", [](RunTime& rt) { gSystem.CPU(rt); }, nullptr},
-    {"FNLANNUM", [](RunTime& rt) { gSystem.FNLANNUM(rt); }, nullptr},
-    {"FNFILES", [](RunTime& rt) { gSystem.FNFILES(rt); }, nullptr},
-    {"FNCHDIR", [](RunTime& rt) { gSystem.FNCHDIR(rt); }, nullptr},
-    {"FNMKDIR", [](RunTime& rt) { gSystem.FNMKDIR(rt); }, nullptr},
-    {"FNRMDIR", [](RunTime& rt) { gSystem.FNRMDIR(rt); }, nullptr},
-    {"SOUND", nullptr, [](const RefParam* params, int count) { gSound.SOUND(params, count); }},
-    {"FNMRESET", [](RunTime& rt) { gSound.FNMRESET(rt); }, nullptr},
+template <class Subsystem>
+Subsystem& The();
+template <> DocCodes& The() { return gDocCodes; }
+template <> ScreenFields& The() { return gScreenFields; }
+template <> WindowMover& The() { return gWindows; }
+template <> Picture& The() { return gPicture; }
+template <> Viewer& The() { return gViewer; }
+template <> SystemServices& The() { return gSystem; }
+template <> Sound& The() { return gSound; }
+
+template <class Subsystem>
+void Invoke(int row, RunTime& rt, const RefParam* params, int count) {
+  const RoutineRow<Subsystem>& r = Routines<Subsystem>::rows[row];
+  if (r.referenceForm) {
+    (The<Subsystem>().*r.reference)(params, count);
+  } else {
+    (The<Subsystem>().*r.plain)(rt);
+  }
+}
+
+template <class Subsystem>
+constexpr int kRows = sizeof Routines<Subsystem>::rows / sizeof Routines<Subsystem>::rows[0];
+
+// Every subsystem's rows, in the order of the host's table, made by the
+// compiler: the table is data in the program, not built at run time.
+constexpr int kCount = kRows<DocCodes> + kRows<ScreenFields> + kRows<WindowMover> + kRows<Picture> +
+                       kRows<Viewer> + kRows<SystemServices> + kRows<Sound>;
+
+struct Table {
+  DosRoutine items[kCount];
 };
+
+template <class Subsystem>
+constexpr void Add(Table& t, int& n) {
+  for (int i = 0; i < kRows<Subsystem>; ++i) {
+    const RoutineRow<Subsystem>& r = Routines<Subsystem>::rows[i];
+    t.items[n++] = DosRoutine{r.name, r.referenceForm, i, &Invoke<Subsystem>};
+  }
+}
+
+constexpr Table MakeTable() {
+  Table t{};
+  int n = 0;
+  Add<DocCodes>(t, n);
+  Add<ScreenFields>(t, n);
+  Add<WindowMover>(t, n);
+  Add<Picture>(t, n);
+  Add<Viewer>(t, n);
+  Add<SystemServices>(t, n);
+  Add<Sound>(t, n);
+  return t;
+}
+
+constexpr Table kTable = MakeTable();
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -54,7 +85,7 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 RealPc& ThePc() { return gPc; }
 
 const DosRoutine* FindRoutine(const char* name, size_t length) {
-  for (const DosRoutine& r : kRoutines) {
+  for (const DosRoutine& r : kTable.items) {
     size_t i = 0;
     while (i < length && r.name[i] != '\0' && Upper(name[i]) == r.name[i]) ++i;
     if (i == length && r.name[i] == '\0') return &r;

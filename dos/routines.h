@@ -1,18 +1,24 @@
 #pragma once
-// The routines FNRUN.COM holds, by name, with the state they keep for the
-// whole run in static storage.
-#include "frame/runtime.h"
+// The routines FNRUN.COM holds, by name: the rows each routine folder lists
+// next to its code, over one object of every subsystem in static storage.
 #include <stddef.h>
+
+#include "frame/runtime.h"
 
 namespace fn::dos {
 
+class RealPc;
+
 struct DosRoutine {
   const char* name;
-  void (*plain)(RunTime& rt);                              // the plain form
-  void (*reference)(const RefParam* params, int count);   // or the reference form
+  bool referenceForm;
+  int row;  // in its subsystem's rows
+  void (*invoke)(int row, RunTime& rt, const RefParam* params, int count);
+
+  // Plain form: with the run time; reference form: with the pointers.
+  void Call(RunTime& rt, const RefParam* params, int count) const { invoke(row, rt, params, count); }
 };
 
-class RealPc;
 // The PC the routines work on.
 RealPc& ThePc();
 // The routine of that name (any case), or null.

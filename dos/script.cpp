@@ -14,7 +14,10 @@ namespace {
 
 constexpr uint16_t kStdout = 1;
 constexpr uint16_t kStderr = 2;
-constexpr size_t kOutSize = 400;  // a DUMP row: 80 characters, each up to \xHH, and quotes
+// A line printed: a result of kResultSize - 1 characters, each up to \xHH,
+// in quotes. Kept off the small stack.
+constexpr size_t kOutSize = 4 * kResultSize + 3;
+char gOut[kOutSize];
 
 size_t Length(const char* text);
 
@@ -24,14 +27,13 @@ void PrintLine(uint16_t handle, const char* text) {
 }
 
 void Complain(const char* what, const char* line = nullptr) {
-  char out[kOutSize];
-  size_t n = Append("FNRUN: ", out, 0, sizeof out);
-  n = Append(what, out, n, sizeof out);
+  size_t n = Append("FNRUN: ", gOut, 0, kOutSize);
+  n = Append(what, gOut, n, kOutSize);
   if (line != nullptr) {
-    n = Append(": ", out, n, sizeof out);
-    Append(line, out, n, sizeof out);
+    n = Append(": ", gOut, n, kOutSize);
+    Append(line, gOut, n, kOutSize);
   }
-  PrintLine(kStderr, out);
+  PrintLine(kStderr, gOut);
 }
 
 size_t Length(const char* text) {
@@ -383,7 +385,6 @@ void PrintPage(RealPc& pc, bool attributes) {
   const int columns = Columns(pc);
   const uint16_t segment = TextSegmentOf(pc.GetVideoMode());
   char row[kTextColumns * 2 + 1];
-  char out[kOutSize];
   for (int r = 0; r < kTextRows; ++r) {
     size_t n = 0;
     for (int c = 0; c < columns && c < kTextColumns; ++c) {
@@ -404,8 +405,8 @@ void PrintPage(RealPc& pc, bool attributes) {
       v.kind = DosValue::Kind::Character;
       v.text = row;
       v.length = static_cast<uint16_t>(n);
-      AppendLiteral(v, out, 0, sizeof out);
-      PrintLine(kStdout, out);
+      AppendLiteral(v, gOut, 0, kOutSize);
+      PrintLine(kStdout, gOut);
     }
   }
 }
@@ -418,7 +419,10 @@ void Run(RealPc& pc, Statement& st) {
       Say(pc, st.row, st.column, st.text);
       return;
     case Kind::Keys:
-      pc.AddKeys(st.keys, st.keyCount);
+      if (!pc.AddKeys(st.keys, st.keyCount)) {
+        Complain("more keys waiting than FNRUN.COM holds (128)");
+        Exit(kBadInput);
+      }
       return;
     case Kind::Dump:
     case Kind::Attrs:
@@ -429,17 +433,16 @@ void Run(RealPc& pc, Statement& st) {
   }
   gFrame.Enter(st.args, st.count);
   pc.RoutineStarted();
-  if (st.routine->reference != nullptr) {
+  if (st.routine->referenceForm) {
     RefParam refs[kMaxRefParams];
     const int count = gFrame.ReferenceArgs(refs);
-    st.routine->reference(refs, count);
+    st.routine->Call(gFrame, refs, count);
   } else {
-    st.routine->plain(gFrame);
+    st.routine->Call(gFrame, nullptr, 0);
   }
   pc.RoutineEnded();
-  char out[kOutSize];
-  AppendLiteral(gFrame.Result(), out, 0, sizeof out);
-  PrintLine(kStdout, out);
+  AppendLiteral(gFrame.Result(), gOut, 0, kOutSize);
+  PrintLine(kStdout, gOut);
 }
 
 void NoMoreKeys() {

@@ -8,7 +8,7 @@ namespace fn {
 
 void Frame::Enter(std::span<const Value> params) {
   params_ = params;
-  result_ = Value::Nil();
+  result_.Reset(Value::Kind::Nil);
 }
 
 const Value* Frame::Param(int n) const {
@@ -42,7 +42,12 @@ void Frame::ReturnInt(uint16_t value) { result_ = Value::Integer(static_cast<int
 void Frame::ReturnLogical(uint16_t value) { result_ = Value::Logical(value != 0); }
 
 void Frame::ReturnString(const char* text) {
-  result_ = Value::Character(text == nullptr ? std::string() : std::string(text));
+  // In place: the result's own storage is reused from call to call. The
+  // text is taken a byte at a time: it was most likely written so just now
+  // (a result area), and wide loads of fresh byte stores wait for them.
+  result_.Reset(Value::Kind::Character);
+  if (text != nullptr)
+    for (; *text != '\0'; ++text) result_.text.push_back(*text);
 }
 
 void Frame::ReturnNil() {}

@@ -15,6 +15,14 @@ struct Value {
   bool logical = false;  // Logical
 
   static Value Nil() { return {}; }
+  // Becomes an empty value of this kind, keeping the text's storage.
+  void Reset(Kind k) {
+    kind = k;
+    text.clear();
+    integer = 0;
+    floating = 0;
+    logical = false;
+  }
   static Value Character(std::string s) {
     Value v;
     v.kind = Kind::Character;

@@ -92,7 +92,7 @@ struct CgaPicture {
   const uint8_t* memory;
   int width;  // 320 or 640
   uint8_t Pixel(int x, int y) const {
-    const uint8_t* line = memory + (y & 1) * 0x2000 + (y >> 1) * 80;
+    const uint8_t* line = memory + (y & 1) * kCgaOddBank + (y >> 1) * kCgaLineBytes;
     if (width == 640) return (line[x >> 3] >> (7 - (x & 7))) & 1;
     return (line[x >> 2] >> (6 - 2 * (x & 3))) & 3;
   }

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,50 @@ constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 struct sigaction gPrevious[std::size(kSignals)];
 bool gInstalled[std::size(kSignals)] = {};
 
+// Ctrl+Z: the terminal is given back as on leaving, the process stops, and
+// when it goes on the terminal is taken again and every cell written anew
+// (the writer's cells are not ncurses's, so ncurses cannot repaint them). A
+// SIGWINCH to ourselves makes the waiting key read return.
+char gEnter[256];
+size_t gEnterLength = 0;
+struct termios gProgramModes;
+bool gHaveProgramModes = false;
+volatile sig_atomic_t gResumed = 0;
+struct sigaction gPreviousSuspend;
+bool gSuspendInstalled = false;
+
+void Put(const char* bytes, size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(STDOUT_FILENO, bytes, length);
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+extern "C" void Suspend(int) {
+  const int saved = errno;
+  Put(gLeave, gLeaveLength);
+  if (gHaveShellModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gShellModes);
+  struct sigaction stop, ours;
+  std::memset(&stop, 0, sizeof stop);
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  raise(SIGTSTP);
+  // Going on.
+  sigaction(SIGTSTP, &ours, nullptr);
+  if (gHaveProgramModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &gProgramModes);
+  Put(gEnter, gEnterLength);
+  gResumed = 1;
+  kill(getpid(), SIGWINCH);
+  errno = saved;
+}
+
 extern "C" void GiveBackAndDie(int sig) {
   if (gLeaveLength > 0) {
     ssize_t written = write(STDOUT_FILENO, gLeave, gLeaveLength);
@@ -46,6 +91,15 @@ extern "C" void GiveBackAndDie(int sig) {
 }
 
 void InstallHandlers() {
+  struct sigaction now;
+  sigaction(SIGTSTP, nullptr, &now);
+  if (now.sa_handler != SIG_IGN) {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = Suspend;
+    sigemptyset(&sa.sa_mask);
+    gSuspendInstalled = sigaction(SIGTSTP, &sa, &gPreviousSuspend) == 0;
+  }
   for (size_t i = 0; i < std::size(kSignals); ++i) {
     struct sigaction now;
     sigaction(kSignals[i], nullptr, &now);
@@ -59,6 +113,8 @@ void InstallHandlers() {
 }
 
 void RemoveHandlers() {
+  if (gSuspendInstalled) sigaction(SIGTSTP, &gPreviousSuspend, nullptr);
+  gSuspendInstalled = false;
   for (size_t i = 0; i < std::size(kSignals); ++i)
     if (gInstalled[i]) {
       sigaction(kSignals[i], &gPrevious[i], nullptr);
@@ -66,13 +122,13 @@ void RemoveHandlers() {
     }
 }
 
-void AddLeaveString(const char* capability) {
+void AddString(const char* capability, char* to, size_t size, size_t& length) {
   const char* s = tigetstr(capability);
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
   const size_t n = std::strlen(s);
-  if (gLeaveLength + n > sizeof gLeave) return;
-  std::memcpy(gLeave + gLeaveLength, s, n);
-  gLeaveLength += n;
+  if (length + n > size) return;
+  std::memcpy(to + length, s, n);
+  length += n;
 }
 
 // Box drawing needs a UTF-8 locale; where none is set, C.UTF-8 stands in.
@@ -160,18 +216,28 @@ void Terminal::Start() {
     tcsetattr(STDIN_FILENO, TCSANOW, &modes);
     def_prog_mode();
   }
-  colours_ = 0;
-  if (has_colors() && start_color() == OK) colours_ = COLORS;
+  // ncurses reads the keys and clears the screen once; every cell after
+  // that is the writer's, and the cursor too.
+  leaveok(stdscr, TRUE);
+  wrefresh(stdscr);
+  writer_.emplace(TerminfoStrings());
   extraKeyBase_ = KEY_MAX + 1;
   const auto& extra = ExtraKeySequences();
   for (size_t i = 0; i < extra.size(); ++i)
     define_key(extra[i].sequence.c_str(), extraKeyBase_ + static_cast<int>(i));
   gLeaveLength = 0;
-  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) AddLeaveString(cap);
+  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"})
+    AddString(cap, gLeave, sizeof gLeave, gLeaveLength);
+  gEnterLength = 0;
+  for (const char* cap : {"smcup", "smkx"}) AddString(cap, gEnter, sizeof gEnter, gEnterLength);
+  gHaveProgramModes = tcgetattr(STDIN_FILENO, &gProgramModes) == 0;
 }
 
 void Terminal::Restore() {
   if (screen_ == nullptr) return;
+  // The writer's colours and hidden cursor are unknown to ncurses.
+  if (writer_) Send(writer_->Leave());
+  writer_.reset();
   endwin();
   delscreen(screen_);
   screen_ = nullptr;
@@ -180,39 +246,17 @@ void Terminal::Restore() {
   RemoveHandlers();
 }
 
-int Terminal::Pair(uint8_t fg, uint8_t bg) {
-  if (colours_ < 8) return 0;
-  const int p = alloc_pair(ForegroundOn(fg, colours_).colour, BackgroundOn(bg, colours_));
-  return p < 0 ? 0 : p;
+void Terminal::Send(const std::string& bytes) {
+  size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw TerminalError("the terminal takes no more output");
+    sent += static_cast<size_t>(n);
+  }
 }
 
-void Terminal::Draw(const TermImage& image) {
-  for (int r = 0; r < image.rows; ++r) {
-    for (int c = 0; c < image.columns; ++c) {
-      const TermCell& cell = image.At(r, c);
-      attr_t attrs = A_NORMAL;
-      if (colours_ >= 8) {
-        if (ForegroundOn(cell.fg, colours_).bold) attrs |= A_BOLD;
-      } else {
-        if (cell.bg != 0 && cell.bg != 8) attrs |= A_REVERSE;
-        if (cell.fg & 0x08) attrs |= A_BOLD;
-      }
-      if (cell.underline) attrs |= A_UNDERLINE;
-      int pair = Pair(cell.fg, cell.bg);
-      wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), L'\0'};
-      cchar_t cc;
-      setcchar(&cc, text, attrs, 0, &pair);
-      mvwadd_wch(stdscr, r, c, &cc);
-    }
-  }
-  if (image.cursor) {
-    curs_set(1);
-    wmove(stdscr, image.cursor->first, image.cursor->second);
-  } else {
-    curs_set(0);
-  }
-  wrefresh(stdscr);
-}
+void Terminal::Draw(const TermImage& image) { Send(writer_->Frame(image)); }
 
 void Terminal::Show(ModelPc& pc) {
   if (!Active()) Start();
@@ -226,7 +270,15 @@ Key Terminal::WaitKey(ModelPc& pc) {
   const auto& extra = ExtraKeySequences();
   int failures = 0;
   for (;;) {
+    if (gResumed != 0) {
+      gResumed = 0;
+      writer_->Invalidate();
+      Show(pc);
+    }
     wint_t ch = 0;
+    // ncurses looks for a resize that came while it was not reading only
+    // in its update; with nothing of its own to show, that writes nothing.
+    doupdate();
     const int r = wget_wch(stdscr, &ch);
     if (r == ERR) {
       // A terminal that is gone answers every read at once with nothing.
@@ -240,6 +292,9 @@ Key Terminal::WaitKey(ModelPc& pc) {
     }
     const int code = static_cast<int>(ch);
     if (code == KEY_RESIZE) {
+      // ncurses has cleared its screen for the new size: all is written again.
+      wrefresh(stdscr);
+      writer_->Invalidate();
       Show(pc);
       continue;
     }

@@ -1,10 +1,15 @@
 #pragma once
-// The user's terminal through ncurses: it is taken over at the first Show
+// The user's terminal: ncurses reads the keys, and the writer sends only
+// what changed from one image to the next. It is taken over at the first Show
 // (alternate screen, keys one at a time, Ctrl+C a key and not a signal) and
 // always given back, at Restore, on destruction, and on SIGTERM, SIGHUP,
 // SIGINT or Ctrl+\ (SIGQUIT), which then end the program as they would have.
+#include <optional>
+#include <string>
+
 #include "host/compose.h"
 #include "host/console.h"
+#include "host/term_writer.h"
 
 struct screen;
 
@@ -27,10 +32,11 @@ class Terminal : public Console {
  private:
   void Start();
   void Draw(const TermImage& image);
-  int Pair(uint8_t fg, uint8_t bg);
+  void Send(const std::string& bytes);
 
   struct screen* screen_ = nullptr;
-  int colours_ = 0;
+  // The cells on the screen are written by the writer, not by ncurses.
+  std::optional<TermWriter> writer_;
   int extraKeyBase_ = 0;
 };
 

@@ -1,10 +1,16 @@
 #pragma once
-// One question to the terminal description, kept apart because <term.h>
+// Questions to the terminal description, kept apart because <term.h>
 // defines a macro for every capability name.
+#include "host/term_writer.h"
+
 namespace fn::host {
 
 // Whether the terminal description of TERM (or the terminal in use) has
 // this string capability.
 bool TerminfoHasString(const char* name);
+
+// The control strings of the terminal in use (set up by ncurses), for the
+// writer. Colours only where the terminal can set both colours.
+TermStrings TerminfoStrings();
 
 }  // namespace fn::host

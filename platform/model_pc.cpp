@@ -17,16 +17,17 @@ std::optional<ModeInfo> Describe(uint8_t mode) {
   switch (mode) {
     case 0: case 1: return ModeInfo{40, true, 0x0800};
     case 2: case 3: case 7: return ModeInfo{80, true, 0x1000};
-    case 4: case 5: return ModeInfo{40, false, 0x4000};
-    case 6: return ModeInfo{80, false, 0x4000};
+    case 4: case 5: return ModeInfo{40, false, kCgaBytes};
+    case 6: return ModeInfo{80, false, kCgaBytes};
     default: return std::nullopt;
   }
 }
+std::string Hex2(uint32_t v);
 }  // namespace
 
 ModelPc::ModelPc(ModelSettings settings)
     : settings_(std::move(settings)),
-      memory_(kMemorySize, 0),
+      memory_(kMemorySize),
       port61_(settings_.port61),
       tones_(settings_.recordLimit),
       portWrites_(settings_.recordLimit),
@@ -56,6 +57,17 @@ uint8_t ModelPc::ReadByte(uint16_t segment, uint16_t offset) {
 
 void ModelPc::WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
   Poke(Linear(segment, offset), value);
+}
+
+void ModelPc::WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes,
+                         uint16_t count) {
+  const uint32_t first = Linear(segment, offset);
+  // One copy where nothing wraps and no platform watches video memory.
+  if (!redirectVideo_ && offset + count <= 0x10000u && first + count <= kMemorySize) {
+    std::copy(bytes, bytes + count, memory_.begin() + first);
+    return;
+  }
+  for (uint16_t i = 0; i < count; ++i) Poke(Linear(segment, static_cast<uint16_t>(offset + i)), bytes[i]);
 }
 
 uint8_t ModelPc::Mode() const { return memory_[Linear(kBiosDataSegment, kBiosVideoMode)]; }
@@ -213,13 +225,21 @@ uint8_t ModelPc::DosInputNoEcho() {
   if (pendingScan_ >= 0) {
     const uint8_t scan = static_cast<uint8_t>(pendingScan_);
     pendingScan_ = -1;
+    TraceAnswer("07", scan);
     return scan;
   }
   if (onKeyWait) onKeyWait();
   Key k = NextKey();
   TakeKey(k);
   if (k.ascii == 0) pendingScan_ = k.scan;
+  TraceAnswer("07", k.ascii);
   return k.ascii;
+}
+
+// The requests that cannot fail, for the trace only: the request and its
+// answer in hex.
+void ModelPc::TraceAnswer(const std::string& request, uint32_t answer) {
+  if (trace) trace(request + " = " + Hex2(answer));
 }
 
 void ModelPc::Teletype(uint8_t c) {
@@ -258,6 +278,7 @@ void ModelPc::DosDisplayString(const char* text) {
   // without its '$' is never read past its end.
   for (const char* p = text; *p != '$' && *p != '\0'; ++p) s += *p;
   dosOutput_.Add(s);
+  if (trace) trace("09 " + s + "$");
   if (standardOutput) {
     standardOutput(s);
     return;
@@ -265,7 +286,10 @@ void ModelPc::DosDisplayString(const char* text) {
   for (unsigned char c : s) Teletype(c);
 }
 
-uint16_t ModelPc::DosVersion() { return settings_.dosVersion; }
+uint16_t ModelPc::DosVersion() {
+  TraceAnswer("30", settings_.dosVersion);
+  return settings_.dosVersion;
+}
 
 namespace {
 // The error a service gives when made to fail without a code of its own.
@@ -368,7 +392,10 @@ DosAnswer ModelPc::SetHandleCount(uint16_t count) {
   return Traced("67 " + std::to_string(count), answer);
 }
 
-uint8_t ModelPc::StationNumber() { return settings_.station; }
+uint8_t ModelPc::StationNumber() {
+  TraceAnswer("DC", settings_.station);
+  return settings_.station;
+}
 
 uint16_t ModelPc::MouseReset() { return settings_.mouseAnswer; }
 

@@ -4,6 +4,8 @@
 // Drive C: is a real host directory.
 #include <cstdint>
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -64,6 +66,28 @@ class BoundedLog {
   std::deque<T> items_;
 };
 
+// Memory that comes zeroed from the system (calloc) and is not filled again:
+// pages that a run never touches are never made resident.
+template <typename T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <typename U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) {}
+  T* allocate(size_t n) {
+    if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, size_t) { std::free(p); }
+  template <typename U>
+  void construct(U*) {}  // zero already
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  bool operator==(const ZeroedAllocator&) const { return true; }
+};
+
 // The DOS services that can be made to fail, by the names tools use.
 enum class DosService : uint8_t { Open, Read, Seek, Close, MakeDir, RemoveDir, ChangeDir, Handles };
 constexpr int kDosServiceCount = 8;
@@ -100,6 +124,7 @@ class ModelPc : public Platform {
   // --- Platform ---
   uint8_t ReadByte(uint16_t segment, uint16_t offset) override;
   void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) override;
+  void WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) override;
   void SetVideoMode(uint8_t mode) override;
   CursorInfo ReadCursor(uint8_t page) override;
   void ScrollUp(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
@@ -210,6 +235,7 @@ class ModelPc : public Platform {
   void TakeKey(const Key& key);
   uint16_t Loadable(uint16_t flags) const;
   void Teletype(uint8_t c);
+  void TraceAnswer(const std::string& request, uint32_t answer);
   void ClearText(uint16_t segment);
   uint8_t Peek(uint32_t linear) const;
   void Poke(uint32_t linear, uint8_t value);
@@ -218,7 +244,7 @@ class ModelPc : public Platform {
   DosAnswer Traced(const std::string& request, DosAnswer answer);
 
   ModelSettings settings_;
-  std::vector<uint8_t> memory_;
+  std::vector<uint8_t, ZeroedAllocator<uint8_t>> memory_;
   std::deque<Key> keys_;
   int pendingScan_ = -1;  // DOS 07h: the scan code of an extended key
 

@@ -22,6 +22,7 @@ constexpr uint16_t kColourSegment = 0xB800;  // every other mode; also B000:8000
 constexpr uint8_t kMonoMode = 7;
 constexpr uint16_t kCgaBytes = 0x4000;       // modes 4 to 6: 16384 bytes from B800:0000
 constexpr uint16_t kCgaOddBank = 0x2000;     // odd scan lines of the CGA graphics modes
+constexpr int kCgaLineBytes = 80;            // bytes of one scan line in modes 4 to 6
 
 // The segment of the text page in a video mode.
 constexpr uint16_t TextSegmentOf(uint8_t mode) {

@@ -38,6 +38,11 @@ class Platform {
   // B800:0000 and B000:8000 are the same byte.
   virtual uint8_t ReadByte(uint16_t segment, uint16_t offset) = 0;
   virtual void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) = 0;
+  // count bytes from offset on, the offset wrapping within the segment, as
+  // WriteByte would write them one by one (a string move).
+  virtual void WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) {
+    for (uint16_t i = 0; i < count; ++i) WriteByte(segment, static_cast<uint16_t>(offset + i), bytes[i]);
+  }
 
   // INT 10h
   virtual void SetVideoMode(uint8_t mode) = 0;             // AH=00h

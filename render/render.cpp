@@ -80,7 +80,7 @@ void RenderText(Image& image, const uint8_t* page, int columns, bool mono) {
 // The scan line `y` of the CGA graphics modes: even lines in the first bank,
 // odd ones in the second.
 const uint8_t* ScanLine(const uint8_t* memory, int y) {
-  return memory + kGraphics + (y & 1) * kOddBank + (y / 2) * 80;
+  return memory + kGraphics + (y & 1) * kOddBank + (y / 2) * kCgaLineBytes;
 }
 
 void RenderFourColour(Image& image, const uint8_t* memory, const std::array<uint32_t, 4>& colours) {

@@ -83,37 +83,76 @@ void Viewer::KeyLoop() {
 
 bool Viewer::ShiftHeld() { return (pc_.ShiftFlags() & 0x03) != 0; }
 
-void Viewer::Put(uint8_t row, uint16_t column, uint8_t character) {
-  const uint16_t at =
-      static_cast<uint16_t>(kWindowOrigin + (row * columns_ + column) * 2);
-  pc_.WriteByte(segment_, at, character);
-  pc_.WriteByte(segment_, static_cast<uint16_t>(at + 1), current_);
+void Viewer::BlankRow(uint8_t* cells) const {
+  for (uint16_t c = 0; c < columns_; ++c) {
+    cells[c * 2] = kSpace;
+    cells[c * 2 + 1] = current_;
+  }
 }
 
-void Viewer::Blank() {
-  for (uint8_t r = 0; r < kPageHeight; ++r)
-    for (uint16_t c = 0; c < columns_; ++c) Put(r, c, kSpace);
+void Viewer::WriteRow(uint8_t row, const uint8_t* cells) {
+  pc_.WriteBytes(segment_, static_cast<uint16_t>(kWindowOrigin + row * columns_ * 2), cells,
+                 static_cast<uint16_t>(columns_ * 2));
 }
 
+// A page is laid out a row at a time in a row of cells of its own and each
+// row is written to video memory once it is complete: the cells come out as
+// the blank fill and the text after it leave them.
 void Viewer::DrawPage() {
-  Blank();
-  rightLimit_ = static_cast<uint16_t>(offset_ + columns_);
+  // Locals, not members, in the loop: the stores into the row would
+  // otherwise make every member be loaded again for every byte.
+  const uint16_t columns = columns_;
+  const uint16_t offset = offset_;
+  const uint16_t rightLimit = rightLimit_ = static_cast<uint16_t>(offset + columns);
+  bool overprint = overprint_;
+  uint8_t cells[kMaxColumns * 2];  // character, attribute
+  BlankRow(cells);
   uint8_t row = 0;
   uint16_t column = 0;  // text column, 16 bits as the counter wraps
   uint16_t cell = 0;    // the cell pointer, counted in cells from the row's start
   uint16_t p = file_.PageStart();
-  for (;;) {
+  while (row < kPageHeight) {
+#ifndef FNLIB_REAL_MODE  // no room for it there; the steps below show the same
+    if (offset <= column && column < rightLimit && cell < columns) {
+      // Plain characters straight from the buffer, as many as the row and
+      // the window have room for.
+      uint16_t count = 0;
+      const uint8_t* bytes = file_.Run(p, count);
+      uint16_t room = static_cast<uint16_t>(rightLimit - column);
+      if (room > columns - cell) room = static_cast<uint16_t>(columns - cell);
+      if (room > count) room = count;
+      uint16_t k = 0;
+      for (; k < room && bytes[k] > kCarriageReturn; ++k)
+        if (!overprint || bytes[k] != kSpace) cells[(cell + k) * 2] = bytes[k];
+      if (k > 0) {
+        cell = static_cast<uint16_t>(cell + k);
+        column = static_cast<uint16_t>(column + k);
+        p = static_cast<uint16_t>(p + k);
+        continue;
+      }
+    }
+#endif
+    // Once the row is full, or nothing of the line can reach the window,
+    // the rest of the line up to its carriage return or line feed shows
+    // nothing and is passed over.
+#ifdef FNLIB_REAL_MODE
     const int16_t b = file_.ForwardStep(p);
-    if (b == ViewerFile::kNoByte) return;
+#else
+    const bool passing = cell >= columns || rightLimit <= offset;
+    const int16_t b = passing ? file_.ForwardTo(p, ViewerFile::kLineFeed, kCarriageReturn)
+                              : file_.ForwardStep(p);
+#endif
+    if (b == ViewerFile::kNoByte) break;
     if (b == kCarriageReturn) {
-      overprint_ = true;
+      overprint = true;
       column = 0;
       cell = 0;
       continue;
     }
     if (b == ViewerFile::kLineFeed) {
-      overprint_ = false;
-      if (++row == kPageHeight) return;
+      overprint = false;
+      WriteRow(row++, cells);
+      BlankRow(cells);
       column = 0;
       cell = 0;
       continue;
@@ -125,16 +164,22 @@ void Viewer::DrawPage() {
       repeat = static_cast<uint16_t>(8 - column % 8);
     }
     for (; repeat > 0; --repeat) {
-      if (offset_ <= column && column < rightLimit_) {
+      if (offset <= column && column < rightLimit) {
         // Only a line whose column counter wrapped could fill the row twice;
         // the cell pointer stays inside its row.
-        if (cell < columns_) {
-          if (!(character == kSpace && overprint_)) Put(row, cell, character);
+        if (cell < columns) {
+          if (!(character == kSpace && overprint)) cells[cell * 2] = character;
           ++cell;
         }
       }
       ++column;
     }
+  }
+  overprint_ = overprint;
+  // The text ended: its last row, then blank rows to the window's foot.
+  for (; row < kPageHeight; ++row) {
+    WriteRow(row, cells);
+    BlankRow(cells);
   }
 }
 
@@ -160,11 +205,21 @@ void Viewer::PageDown() {
 }
 
 void Viewer::End() {
+#ifndef FNLIB_REAL_MODE
+  // Once the top of page has moved on into the buffer's upper half, the
+  // shortcut may leave the buffer and the top of page where the repeated
+  // PgDn would pass on the way; the repetition then finishes the move.
+  bool skip = endShortcut_ && !ShiftHeld();
+#endif
   // Compared as file offsets, so a slide of the buffer is no false stop.
   uint32_t before;
   do {
     before = file_.TopOfPage();
     PageDown();
+#ifndef FNLIB_REAL_MODE
+    if (skip && file_.TopOfPage() != before)
+      skip = file_.SkipToEnd() == ViewerFile::Skip::NotYet;
+#endif
   } while (file_.TopOfPage() != before);
   PageUp();
 }

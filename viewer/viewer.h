@@ -16,6 +16,7 @@ class Viewer {
   static constexpr uint8_t kPageHeight = 21;      // rows, and the lines PgUp and PgDn move
   static constexpr uint8_t kStartAttribute = 0x1E;  // yellow on blue
   static constexpr uint8_t kMonoAttribute = 0x70;   // black on light grey
+  static constexpr uint16_t kMaxColumns = 255;      // the column count is a byte
 
   explicit Viewer(Platform& pc) : pc_(pc), file_(pc) {}
 
@@ -25,6 +26,10 @@ class Viewer {
   void FNVIEW(RunTime& rt);
 
   const ViewerFile& File() const { return file_; }
+  // End moves the buffer straight to the end of the file where that shows
+  // exactly what pressing PgDn again and again would; off, End always
+  // does the latter (for tests that compare the two).
+  void UseEndShortcut(bool on) { endShortcut_ = on; }
   uint8_t CurrentAttribute() const { return current_; }
   uint8_t BaseAttribute() const { return base_; }
   bool Overprint() const { return overprint_; }
@@ -34,8 +39,10 @@ class Viewer {
 
   void KeyLoop();
   void DrawPage();
-  void Blank();
-  void Put(uint8_t row, uint16_t column, uint8_t character);
+  // A row of blank cells in the current attribute, and one written to the
+  // window's row.
+  void BlankRow(uint8_t* cells) const;
+  void WriteRow(uint8_t row, const uint8_t* cells);
   bool ShiftHeld();
 
   // The actions of the extended keys 0x47 to 0x51, in scan code order.
@@ -64,6 +71,7 @@ class Viewer {
   uint8_t current_ = kStartAttribute;
   uint8_t base_ = kStartAttribute;
   bool overprint_ = false;
+  bool endShortcut_ = true;
 };
 
 }  // namespace fn

@@ -42,7 +42,7 @@ void ViewerFile::BlockRead(uint32_t offset, uint16_t at, uint16_t count) {
 }
 
 void ViewerFile::CopyHalf(uint16_t from, uint16_t to) {
-  for (uint16_t i = 0; i < kHalf; ++i) text_[to + i] = text_[from + i];
+  __builtin_memcpy(text_ + to, text_ + from, kHalf);  // the halves never overlap
 }
 
 void ViewerFile::Rewind() {
@@ -83,6 +83,118 @@ int16_t ViewerFile::BackwardStep(uint16_t& p) {
   return text_[p];
 }
 
+#ifdef FNLIB_REAL_MODE
+
+// The real-mode build keeps to the steps one by one: its one 64 KiB segment
+// has no room for the scans below, and the steps read, beep and show
+// exactly what the scans do. End there goes PgDn by PgDn.
+int16_t ViewerFile::ForwardTo(uint16_t& p, uint8_t a, uint8_t b) {
+  for (;;) {
+    const int16_t next = ForwardStep(p);
+    if (next == kNoByte || next == a || next == b) return next;
+  }
+}
+
+int16_t ViewerFile::BackToLineFeed(uint16_t& p) {
+  for (;;) {
+    const int16_t next = BackwardStep(p);
+    if (next == kNoByte || next == kLineFeed) return next;
+  }
+}
+
+ViewerFile::Skip ViewerFile::SkipToEnd() { return Skip::Declined; }
+
+#else
+
+namespace {
+// Machine words of bytes, eight on a 64-bit PC.
+using Word = unsigned long;
+constexpr Word kOnes = ~Word{0} / 0xFF;  // 01h in every byte
+constexpr Word kHighs = kOnes * 0x80;
+
+// A word of bytes from here on, in whatever byte order: only whether one of
+// them matches is asked.
+Word Load(const uint8_t* bytes) {
+  Word w;
+  __builtin_memcpy(&w, bytes, sizeof w);
+  return w;
+}
+
+// Whether one of the word's bytes is zero.
+bool HasZeroByte(Word w) { return ((w - kOnes) & ~w & kHighs) != 0; }
+
+// How many of these bytes come before the first a or b (count if none), a
+// machine word at a time where it can.
+uint16_t Until(const uint8_t* bytes, uint16_t count, uint8_t a, uint8_t b) {
+  const Word as = kOnes * a, bs = kOnes * b;
+  uint16_t i = 0;
+  while (count - i >= static_cast<int>(sizeof(Word))) {
+    const Word w = Load(bytes + i);
+    if (HasZeroByte(w ^ as) || HasZeroByte(w ^ bs)) break;
+    i = static_cast<uint16_t>(i + sizeof(Word));
+  }
+  while (i < count && bytes[i] != a && bytes[i] != b) ++i;
+  return i;
+}
+}  // namespace
+
+int16_t ViewerFile::ForwardTo(uint16_t& p, uint8_t a, uint8_t b) {
+  for (;;) {
+    uint16_t count = 0;
+    const uint8_t* bytes = Run(p, count);
+    const uint16_t i = Until(bytes, count, a, b);
+    if (i < count) {
+      p = static_cast<uint16_t>(p + i + 1);
+      return bytes[i];
+    }
+    p = static_cast<uint16_t>(p + count);
+    // At the end of the data or of the buffer: one step ends the text or slides.
+    const int16_t next = ForwardStep(p);
+    if (next == kNoByte || next == a || next == b) return next;
+  }
+}
+
+int16_t ViewerFile::BackToLineFeed(uint16_t& p) {
+  if (origin_ == kNothingLoaded) return kNoByte;
+  if (p > kBufferSize) p = kBufferSize;
+  for (;;) {
+    while (p > 0)
+      if (text_[--p] == kLineFeed) return kLineFeed;
+    // At index 0: one step beeps at the beginning of the file or slides.
+    const int16_t next = BackwardStep(p);
+    if (next == kNoByte || next == kLineFeed) return next;
+  }
+}
+
+ViewerFile::Skip ViewerFile::SkipToEnd() {
+  if (!open_ || origin_ == kNothingLoaded || dataEnd_ != kNoDataEnd) return Skip::Declined;
+  // The block read to look at goes into the lower half, which must hold
+  // nothing that the moves from the top of page still read.
+  if (top_ < origin_ || top_ - origin_ < kHalf || top_ - origin_ > kBufferSize)
+    return Skip::NotYet;
+  const DosAnswer length = pc_.Seek(handle_, 0, SeekFrom::End);
+  if (!length.ok) return Skip::Declined;
+  // The block in which the file ends: the slide that reads it gets a short
+  // read. Worth it, and exact, from three slides away on.
+  const uint32_t last = length.value - length.value % kHalf;
+  if (origin_ > last || last - origin_ < kBufferSize + 2u * kHalf) return Skip::Declined;
+
+  const uint32_t before = last - kHalf;
+  const DosAnswer sought = pc_.Seek(handle_, before, SeekFrom::Start);
+  const DosAnswer got = sought.ok ? pc_.Read(handle_, text_, kHalf) : DosAnswer{false, 0};
+  if (!got.ok || got.value != kHalf) return Skip::Declined;
+  uint16_t feed = 0;
+  while (feed < kHalf && text_[feed] != kLineFeed) ++feed;
+  if (feed == kHalf) return Skip::Declined;
+
+  origin_ = before;
+  top_ = before + feed + 1;
+  BlockRead(last, kHalf, kHalf);  // short: the beep, and the data end
+  return Skip::Done;
+}
+
+#endif  // FNLIB_REAL_MODE
+
 uint16_t ViewerFile::PageStart() {
   if (origin_ == kNothingLoaded) return 0;
   if (top_ >= origin_ && top_ - origin_ <= Limit()) return static_cast<uint16_t>(top_ - origin_);
@@ -102,13 +214,9 @@ bool ViewerFile::LineUp() {
   uint16_t p = PageStart();
   // Over the line feed that ends the line above; at offset 0 nothing moves.
   if (BackwardStep(p) == kNoByte) return true;
-  for (;;) {
-    const int16_t b = BackwardStep(p);
-    if (b == kNoByte) {
-      SetTop(p);  // offset 0
-      return true;
-    }
-    if (b == kLineFeed) break;
+  if (BackToLineFeed(p) == kNoByte) {
+    SetTop(p);  // offset 0
+    return true;
   }
   ++p;  // back over that line feed, which the buffer still holds
   SetTop(p);
@@ -117,25 +225,16 @@ bool ViewerFile::LineUp() {
 
 bool ViewerFile::LineDown() {
   uint16_t p = PageStart();
-  int16_t b = ForwardStep(p);
-  if (b == kNoByte) return false;  // already at the end of the text
-  while (b != kLineFeed) {
-    b = ForwardStep(p);
-    if (b != kNoByte) continue;
+  const int16_t first = ForwardStep(p);
+  if (first == kNoByte) return false;  // already at the end of the text
+  if (first != kLineFeed && ForwardTo(p, kLineFeed, kLineFeed) == kNoByte) {
     // The text ended inside this line: back to its start, where the top of
     // page already stands.
-    for (;;) {
-      const int16_t back = BackwardStep(p);
-      if (back == kNoByte) {
-        SetTop(p);  // offset 0
-        return true;
-      }
-      if (back == kLineFeed) {
-        ++p;
-        SetTop(p);
-        return false;
-      }
+    if (BackToLineFeed(p) == kNoByte) {
+      SetTop(p);  // offset 0
+      return true;
     }
+    ++p;
   }
   SetTop(p);
   return false;

@@ -39,6 +39,20 @@ class ViewerFile {
   // The byte before p, p moved back; kNoByte (after a beep) at the
   // beginning of the file.
   int16_t BackwardStep(uint16_t& p);
+  // Forward steps until one returns a or b: that byte, p just after it; or
+  // kNoByte at the end of text. The same slides, reads and beeps as the
+  // steps one by one, the buffer scanned at memory speed in between.
+  int16_t ForwardTo(uint16_t& p, uint8_t a, uint8_t b);
+  // Backward steps until one returns a line feed: that byte, p at it; or
+  // kNoByte at the beginning of the file. As the steps one by one.
+  int16_t BackToLineFeed(uint16_t& p);
+  // The bytes that forward steps from p would give without a slide or the
+  // end of text: how many, and where they stand. None at the buffer's end.
+  const uint8_t* Run(uint16_t p, uint16_t& count) const {
+    const uint16_t limit = Limit();
+    count = origin_ == kNothingLoaded || p >= limit ? 0 : static_cast<uint16_t>(limit - p);
+    return text_ + (p < kBufferSize ? p : kBufferSize);
+  }
   // Move the top of page by one line; true is the stop mark (a backward
   // scan reached the beginning of the file).
   bool LineDown();
@@ -48,6 +62,22 @@ class ViewerFile {
   void LinesUp(uint8_t n);
   void Close();
   void Beep();
+
+  // For End, between its PgDn moves: the buffer moved to the end of the
+  // file as the forward slides of Line down repeated up to the last line
+  // would leave it, without the reads of the blocks in between, and the top
+  // of page on a line start in it from which those moves lead to the same
+  // last line. Only the file's length (DOS 42h from the end) and the two
+  // blocks the slides would leave in the buffer are read, in the slides'
+  // order, with the short read's beep.
+  //
+  // NotYet while the top of page lies in the lower half (the block looked
+  // at is read there). Declined where it would not be exact: the end in the
+  // buffer or at most two slides away, a block that does not read whole, or
+  // no line feed in the block before the last (the last line's scans could
+  // reach outside the new buffer); what the moves still read is unchanged.
+  enum class Skip : uint8_t { NotYet, Done, Declined };
+  Skip SkipToEnd();
 
   // A reading position at the top of page, the blocks around it read back
   // first when the buffer no longer holds it.

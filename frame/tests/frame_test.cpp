@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "frame/frame.h"
 #include "frame/table.h"
@@ -124,6 +125,63 @@ TEST(RoutineTable, FindsNamesWithoutRegardToCase) {
   EXPECT_EQ(t.Find("FNDO"), nullptr);
   EXPECT_EQ(t.Find(""), nullptr);
   EXPECT_EQ(t.All().size(), 2u);
+}
+
+
+// Every name of the system is found whatever its case, and near misses
+// (a letter more or less, one changed) are not; a name listed twice finds
+// the first.
+TEST(RoutineTable, FindsEveryNameAndNothingElse) {
+  static const Routine all[] = {
+      {"FNDOC", Form::Plain, Nothing, nullptr},    {"FNRDOC", Form::Plain, Nothing, nullptr},
+      {"FNREV", Form::Plain, Nothing, nullptr},    {"FNLDDOC", Form::Plain, Nothing, nullptr},
+      {"FNIL", Form::Plain, Nothing, nullptr},     {"FNDEFGET", Form::Plain, Nothing, nullptr},
+      {"FNCURCHR", Form::Plain, Nothing, nullptr}, {"FNCSCAN1", Form::Plain, Nothing, nullptr},
+      {"FNCSCAN2", Form::Plain, Nothing, nullptr}, {"FNWINDOW", Form::Plain, Nothing, nullptr},
+      {"FNSCROLL", Form::Plain, Nothing, nullptr}, {"GRAPHICS", Form::Plain, Nothing, nullptr},
+      {"FNVIEW", Form::Plain, Nothing, nullptr},   {"DOSVER", Form::Plain, Nothing, nullptr},
+      {"CPU", Form::Plain, Nothing, nullptr},      {"FNLANNUM", Form::Plain, Nothing, nullptr},
+      {"FNFILES", Form::Plain, Nothing, nullptr},  {"FNCHDIR", Form::Plain, Nothing, nullptr},
+      {"FNMKDIR", Form::Plain, Nothing, nullptr},  {"FNRMDIR", Form::Plain, Nothing, nullptr},
+      {"SOUND", Form::Reference, nullptr, nullptr}, {"FNMRESET", Form::Plain, Nothing, nullptr},
+  };
+  const RoutineTable t({{all, 12}, {all + 12, std::size(all) - 12}});
+  for (const Routine& r : all) {
+    std::string lower = r.name;
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    EXPECT_EQ(t.Find(r.name), &r) << r.name;
+    EXPECT_EQ(t.Find(lower), &r) << lower;
+    std::string changed = r.name;
+    changed.back() = changed.back() == 'Z' ? 'Y' : 'Z';
+    const std::string misses[] = {std::string(r.name) + "X",
+                                  std::string(r.name).substr(0, lower.size() - 1), changed,
+                                  std::string(r.name) + '\0'};
+    for (const std::string& miss : misses) {
+      const Routine* found = t.Find(miss);
+      EXPECT_TRUE(found == nullptr || found->name == miss) << miss;
+    }
+  }
+  EXPECT_EQ(t.Find(std::string(1000, 'F')), nullptr);
+
+  // Only letters fold: characters a bit apart from others ("[" and "{", "@"
+  // and "`", a byte above 7Fh) stay themselves.
+  static const Routine odd[] = {{"FN_X[@", Form::Plain, Nothing, nullptr},
+                                {"A_VERY_LONG_NAME", Form::Plain, Nothing, nullptr},
+                                {"\xC1\xE1", Form::Plain, Nothing, nullptr}};
+  const RoutineTable o({{odd, std::size(odd)}});
+  EXPECT_EQ(o.Find("fn_x[@"), &odd[0]);
+  EXPECT_EQ(o.Find("fn_x{@"), nullptr);
+  EXPECT_EQ(o.Find("fn_x[`"), nullptr);
+  EXPECT_EQ(o.Find("a_very_long_name"), &odd[1]);
+  EXPECT_EQ(o.Find("a_very_long_nam"), nullptr);
+  EXPECT_EQ(o.Find("\xC1\xE1"), &odd[2]);
+  EXPECT_EQ(o.Find("\xE1\xE1"), nullptr);
+
+  static const Routine first[] = {{"TWICE", Form::Plain, Nothing, nullptr}};
+  static const Routine second[] = {{"Twice", Form::Reference, nullptr, nullptr}};
+  RoutineTable both({{first, 1}, {second, 1}});
+  EXPECT_EQ(both.Find("twice"), &first[0]);
+  EXPECT_EQ(both.All().size(), 2u);
 }
 
 }  // namespace

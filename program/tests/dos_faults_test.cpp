@@ -164,6 +164,10 @@ void ExpectConsecutiveLines(const std::vector<std::string>& rows, int columns) {
 void ExpectBeepAfterTheFailure(const Outcome& o) {
   for (size_t i = 0; i < o.trace.size(); ++i) {
     if (o.trace[i].find("= error") == std::string::npos) continue;
+    // End's look at the end of the file (its length, then the block before
+    // the last) fails silently: End then goes PgDn by PgDn as without it.
+    for (size_t back = 0; back <= 2 && back <= i; ++back)
+      if (o.trace[i - back].find(" end = ") != std::string::npos) return;
     ASSERT_LT(i + 1, o.trace.size());
     EXPECT_EQ(o.trace[i + 1], "OUT 43 B6") << "after " << o.trace[i];
     return;

@@ -130,7 +130,7 @@ int Codes(Session& s) {
 // The application's desktop, over which the demo's window slides.
 void DrawDesktop(host::HostPc& pc) {
   Row(pc, 0, " SAMPLE TRADERS  \xB3  Accounts 1993-94", 0x70);
-  for (int r = 1; r < 24; ++r) Row(pc, r, std::string(80, '\xB0'), 0x17);
+  for (int r = 1; r < kTextRows - 1; ++r) Row(pc, r, std::string(kTextColumns, '\xB0'), 0x17);
   Row(pc, 24, " fnlib demo: FNWINDOW slides a window in, then FNVIEW shows the report", 0x70);
   Box(pc, 2, 3, 12, 26, 0x1F);
   const char* items[] = {"Vouchers", "Ledgers", "Cash book", "Bank book", "Trial balance",

@@ -255,8 +255,22 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     rec.tones.Write(line.data(), line.size());
   };
   if (!o.wav.empty()) pc.Track().onSpan = [&](const host::ToneSpan& span) { rec.wav.Add(span); };
+  for (const Options::Failure& f : o.failures) pc.FailService(f.service, f.nth);
   ProgramRun run(pc);
   Session session{pc, run, out, {}};
+  std::ofstream traceFile;
+  if (!o.trace.empty()) {
+    if (o.trace == "-") {
+      pc.trace = [&session](const std::string& line) { session.Print(line + '\n'); };
+    } else {
+      traceFile.open(o.trace, std::ios::binary);
+      if (!traceFile) {
+        err << "fnrun: cannot write " << o.trace << '\n';
+        return kFailed;
+      }
+      pc.trace = [&traceFile](const std::string& line) { traceFile << line << '\n'; };
+    }
+  }
   // Headless, DOS's standard output is fnrun's, in order with the answers;
   // on the terminal DOS writes at the cursor.
   if (o.host.console == nullptr) pc.standardOutput = [&session](const std::string& text) { session.Print(text); };
@@ -273,6 +287,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return kFailed;
   }
   session.Release();
+  if (traceFile.is_open()) {
+    traceFile.close();
+    if (!traceFile) {
+      err << "fnrun: cannot write " << o.trace << '\n';
+      if (status == kOk) status = kFailed;
+    }
+  }
   if (status != kOk) return status;
   // A tone still sounding at the end is recorded as far as it went.
   if (pc.Sounding() && !o.tones.empty()) {

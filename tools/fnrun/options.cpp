@@ -41,6 +41,31 @@ void SetRoot(Options& o, const std::string& v) {
   o.host.model.root = v;
 }
 
+// The DOS services --fail names, as the fault-injection table names them.
+struct ServiceName {
+  const char* name;
+  DosService service;
+};
+constexpr ServiceName kServiceNames[] = {
+    {"open", DosService::Open},       {"read", DosService::Read},         {"seek", DosService::Seek},
+    {"close", DosService::Close},     {"mkdir", DosService::MakeDir},     {"rmdir", DosService::RemoveDir},
+    {"chdir", DosService::ChangeDir}, {"handles", DosService::Handles},
+};
+
+void AddFailure(Options& o, const std::string& v) {
+  const size_t at = v.find('@');
+  const std::string name = v.substr(0, at);
+  for (const ServiceName& s : kServiceNames) {
+    if (name != s.name) continue;
+    const uint32_t nth = at == std::string::npos
+                             ? 0
+                             : static_cast<uint32_t>(WholeNumber("--fail " + name + "@", v.substr(at + 1), 1, 1000000000));
+    o.failures.push_back({s.service, nth});
+    return;
+  }
+  throw BadInput("--fail takes open, read, seek, close, mkdir, rmdir, chdir or handles, with @N for the Nth call, not '" + v + "'");
+}
+
 const std::vector<OptionSpec> kOptions = {
     {"--keys", "\"K1 K2 ...\"", "the keys typed, in order", true,
      [](Options& o, const std::string& v) {
@@ -93,6 +118,10 @@ const std::vector<OptionSpec> kOptions = {
      [](Options& o, const std::string& v) { o.png = v; }},
     {"--shots", "DIR", "a numbered picture each time a routine waits for a key", false,
      [](Options& o, const std::string& v) { o.shots = v; }},
+    {"--trace", "FILE|-", "every DOS request with its answer and every port write, a line each", false,
+     [](Options& o, const std::string& v) { o.trace = v; }},
+    {"--fail", "SERVICE[@N]", "make a DOS service fail every time, or at its Nth call (repeatable)", false,
+     AddFailure},
     {"--script", "FILE", "run the statements of FILE, one a line (KEYS, DUMP, ATTRS too)", true,
      [](Options& o, const std::string& v) { o.script = v; }},
     {"--help", nullptr, "this text", false, [](Options& o, const std::string&) { o.help = true; }},

@@ -28,6 +28,12 @@ struct Options {
   std::string dump, attrs, tones, wav;
   std::string png;    // a picture of the display after the statements
   std::string script;  // a statement file, in place of statements on the command line
+  std::string trace;   // every DOS request and port write, a line each; "-" with the results
+  struct Failure {
+    DosService service;
+    uint32_t nth;  // 0: every call
+  };
+  std::vector<Failure> failures;  // --fail SERVICE[@N]
   std::string shots;  // a directory for a picture at every wait for a key
   bool headless = false;  // given, or implied by a scripted option
   bool help = false;

@@ -138,9 +138,12 @@ class Reference {
 // The reads that DOS saw, checked against the block discipline: the start of
 // the file in one read of 10240, every other read 5120 bytes on a 5120
 // boundary, each right after a seek to its offset. Counts the reads that
-// were neither a slide nor a rewind: the reloads after a long page.
+// were neither a slide nor a rewind: the reloads after a long page. End's
+// shortcut asks for the file's length (a seek from the end) and then reads
+// the last two blocks: counted as a skip.
 struct ReadWalk {
   int reloads = 0;
+  int skips = 0;
   std::string fault;  // empty when every read kept the discipline
 };
 
@@ -149,7 +152,14 @@ inline ReadWalk WalkReads(const std::vector<std::string>& requests) {
   long long origin = -1;
   long long seek = -1;
   bool afterJump = false;
+  bool skipping = false;
+  long long skipFrom = -1;  // the origin before a skip's first read
   for (const std::string& r : requests) {
+    if (r.rfind("42 ", 0) == 0 && r.size() > 4 && r.compare(r.size() - 4, 4, " end") == 0) {
+      skipping = true;
+      seek = -1;
+      continue;
+    }
     if (r.rfind("42 ", 0) == 0) {
       seek = std::stoll(r.substr(r.rfind(' ') + 1));
       continue;
@@ -159,13 +169,26 @@ inline ReadWalk WalkReads(const std::vector<std::string>& requests) {
       continue;
     }
     const long long count = std::stoll(r.substr(r.rfind(' ') + 1));
-    if (seek < 0) return {walk.reloads, "a read without a seek: " + r};
+    if (skipFrom >= 0 && seek != origin + 5120) {
+      origin = skipFrom;  // the block did not read whole: no skip, the slides go on
+      afterJump = false;
+      --walk.skips;
+    }
+    skipFrom = -1;
+    if (seek < 0) return {walk.reloads, walk.skips, "a read without a seek: " + r};
     if (count == 10240) {
-      if (seek != 0) return {walk.reloads, "10240 bytes read away from the start"};
+      if (seek != 0) return {walk.reloads, walk.skips, "10240 bytes read away from the start"};
       origin = 0;
       afterJump = false;
     } else if (count != 5120 || seek % 5120 != 0) {
-      return {walk.reloads, "a read of " + std::to_string(count) + " at " + std::to_string(seek)};
+      return {walk.reloads, walk.skips,
+              "a read of " + std::to_string(count) + " at " + std::to_string(seek)};
+    } else if (skipping && seek > origin + 10240) {
+      skipFrom = origin;
+      origin = seek;  // the block before the last, then the last
+      afterJump = true;
+      skipping = false;
+      ++walk.skips;
     } else if (seek == origin + 10240) {
       origin += 5120;  // forward slide
       afterJump = false;
@@ -181,6 +204,7 @@ inline ReadWalk WalkReads(const std::vector<std::string>& requests) {
       afterJump = true;
     }
     seek = -1;
+    skipping = false;
   }
   return walk;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "platform/testing/temp_dir.h"
@@ -84,6 +85,64 @@ TEST(Script, RefusesStatementsBesideTheFileAndAMissingFile) {
   EXPECT_EQ(Main({"--script", "/nonexistent/RUN.TXT"}, out, err), kBadInput);
   EXPECT_EQ(Main({"--script", "/nonexistent/RUN.TXT", "DOSVER()"}, out, err), kBadInput);
   EXPECT_EQ(out.str(), "");
+}
+
+Result RunWith(std::vector<std::string> args) {
+  testing::TempDir dir("fnrun-trace");
+  dir.Write("SHORT.TXT", "one line\n");
+  args.insert(args.begin(), {"--root", dir.Path().string()});
+  std::ostringstream out, err;
+  const int status = Main(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(Trace, EveryDosRequestWithItsAnswerAndEveryPortWriteInOrder) {
+  Result r = RunWith({"--trace", "-", "--keys", "PgDn Esc", "FNVIEW(\"SHORT.TXT\")", "DOSVER()",
+                      "FNMKDIR(\"NEW\")", "FNMKDIR(\"NEW\")", "SOUND(440, 1)"});
+  ASSERT_EQ(r.status, kOk) << r.err;
+  const std::string beep = "OUT 43 B6\nOUT 42 00\nOUT 42 01\nOUT 61 33\nOUT 61 30\n";
+  EXPECT_EQ(r.out, "3D SHORT.TXT = 5\n42 5 0 = 0\n3F 5 10240 = 9\n" + beep + beep +
+                       "07 = 00\n07 = 51\n07 = 1B\n" + beep + "3E 5 = 0\n.T.\n"
+                       "30 = 05\n5\n"
+                       "39 NEW = 0\n.T.\n39 NEW = error 05\n.F.\n"
+                       "OUT 42 30\nOUT 42 11\nOUT 61 33\nOUT 61 30\nNIL\n");
+}
+
+TEST(Trace, GoesToItsFileAndAnUnwritableFileIsAFailure) {
+  testing::TempDir dir("fnrun-trace-file");
+  const std::string file = (dir.Path() / "trace.txt").string();
+  Result r = RunWith({"--trace", file, "FNLANNUM()", "FNFILES(30)"});
+  EXPECT_EQ(r.status, kOk) << r.err;
+  EXPECT_EQ(r.out, "0\n0\n");
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "DC = 00\n67 30 = 0\n");
+  EXPECT_EQ(RunWith({"--trace", "/dev/full", "DOSVER()"}).status, kFailed);
+  EXPECT_EQ(RunWith({"--trace", "/nonexistent/dir/trace.txt", "DOSVER()"}).status, kFailed);
+}
+
+TEST(FailOption, AServiceFailsEveryTimeOrAtItsNthCall) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* out;
+  } cases[] = {
+      {{"--fail", "mkdir", "FNMKDIR(\"A\")", "FNMKDIR(\"B\")"}, ".F.\n.F.\n"},
+      {{"--fail", "mkdir@2", "FNMKDIR(\"A\")", "FNMKDIR(\"B\")", "FNMKDIR(\"C\")"}, ".T.\n.F.\n.T.\n"},
+      {{"--fail", "chdir", "--fail", "rmdir", "FNMKDIR(\"A\")", "FNCHDIR(\"A\")", "FNRMDIR(\"A\")"},
+       ".T.\n.F.\n.F.\n"},
+      {{"--fail", "open", "FNVIEW(\"SHORT.TXT\")"}, ".F.\n"},
+      {{"--fail", "handles@1", "FNFILES(30)", "FNFILES(30)"}, "8\n0\n"},
+      // A failed first read leaves the viewer with no text; it still pages.
+      {{"--fail", "read", "--keys", "Esc", "FNVIEW(\"SHORT.TXT\")"}, ".T.\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunWith(c.args);
+    EXPECT_EQ(r.status, kOk) << c.args[1] << ": " << r.err;
+    EXPECT_EQ(r.out, c.out) << c.args[1];
+  }
+  for (const char* bad : {"bogus", "open@0", "open@x", "read@", "Open"})
+    EXPECT_EQ(RunWith({"--fail", bad, "DOSVER()"}).status, kBadInput) << bad;
 }
 
 TEST(DosVersionOption, MinorDigitsAreWrittenAsDosWritesThem) {

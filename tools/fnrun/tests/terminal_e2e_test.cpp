@@ -222,6 +222,28 @@ TEST_F(ViewerOnTerminal, SigtermAndCtrlBackslashRestoreTheTerminal) {
   ExpectRestored(t, "131");
 }
 
+// Ctrl+Z gives the terminal back while fnrun is stopped; after fg, fnrun
+// takes it again and the whole page is back.
+TEST_F(ViewerOnTerminal, CtrlZAndFgBringThePageBack) {
+  // A shell with job control around fnrun, which waits for a line once
+  // fnrun has stopped and then brings it back.
+  const std::string script = std::string("set -m; ") + FNRUN_PATH + " view " + Quote(file_) +
+                             "; echo fnrun-stopped; read line; fg; echo fnrun-exit=$?; "
+                             "stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e echo -e isig "
+                             "-e -icanon -e -echo -e -isig | tr '\\n' ' '; echo; sleep 600";
+  Tmux t(80, 25, script);
+  ASSERT_TRUE(t.Started());
+  const std::string want = RightTrimmed(Headless({"--keys", "Esc", "--dump", "-", "view", file_}));
+  ASSERT_EQ(t.WaitForScreen(want), want);
+  t.Send("C-z");
+  const std::string away = t.WaitForText("fnrun-stopped");
+  EXPECT_EQ(away.find("Line 1:"), std::string::npos) << away;
+  t.Send("Enter");
+  EXPECT_EQ(t.WaitForScreen(want), want);
+  t.Send("Escape");
+  ExpectRestored(t, "0");
+}
+
 TEST(FnrunOnTerminal, StatementThatOnlyAnswersPrintsWithoutTakingOver) {
   ASSERT_TRUE(HaveTmux()) << "tmux is needed for these tests";
   Tmux t(80, 25, Script(Quote("FNDOC(\"11\")") + " " + Quote("FNRDOC(\"CR\")")));

@@ -1,0 +1,92 @@
+// What a PgDn costs on the terminal side: the display composed into a
+// terminal image and the writer's bytes for it, on terminals of 8, 256 and
+// direct colours (a PgDn on one should cost what it costs on another).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/compose.h"
+#include "host/term_writer.h"
+#include "platform/model_pc.h"
+#include "program/program_run.h"
+
+namespace {
+
+std::string Format(const char* pattern, int a, int b = 0, int c = 0) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, pattern, a, b, c);
+  return buf;
+}
+
+// The strings of an xterm-like terminal with this many colours.
+fn::host::TermStrings Xterm(int colours) {
+  fn::host::TermStrings t;
+  t.colours = colours;
+  t.move = [](int r, int c) { return Format("\x1b[%d;%dH", r + 1, c + 1); };
+  if (colours >= (1 << 24)) {
+    t.foreground = [](int c) {
+      return Format("\x1b[38;2;%d;%d;%dm", c >> 16, c >> 8 & 255, c & 255);
+    };
+    t.background = [](int c) {
+      return Format("\x1b[48;2;%d;%d;%dm", c >> 16, c >> 8 & 255, c & 255);
+    };
+  } else {
+    t.foreground = [](int c) { return Format("\x1b[38;5;%dm", c); };
+    t.background = [](int c) { return Format("\x1b[48;5;%dm", c); };
+  }
+  t.normal = "\x1b[m";
+  t.bold = "\x1b[1m";
+  t.underline = "\x1b[4m";
+  t.reverse = "\x1b[7m";
+  t.hideCursor = "\x1b[?25l";
+  t.showCursor = "\x1b[?12l\x1b[?25h";
+  return t;
+}
+
+// A report of 60-byte lines, one PgDn per action, each shown as the
+// terminal would show it.
+void BM_TerminalPgDn(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("fnterm_bench_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream f(dir / "R.TXT", std::ios::binary);
+    for (int i = 0; i < 200000; ++i)
+      f << "Ledger line " << i << "\tDr\t1234.50\tCr\t0.00 balance brought forward\r\n";
+  }
+  fn::ModelSettings settings;
+  settings.root = dir;
+  fn::ModelPc pc(settings);
+  fn::ProgramRun run(pc);
+  fn::host::TermWriter writer(Xterm(static_cast<int>(state.range(0))));
+  size_t bytes = 0, frames = 0;
+  pc.onKeyWait = [&] {
+    const std::string out = writer.Frame(fn::host::Compose(pc, 80, 25));
+    bytes += out.size();
+    ++frames;
+    benchmark::DoNotOptimize(out.data());
+  };
+  const size_t kPresses = 4000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (size_t i = 0; i < kPresses; ++i) pc.PushKey(fn::Key{0, 0x51, false});
+    pc.PushKey(fn::Key{0x1B, 0x01, false});
+    state.ResumeTiming();
+    fn::Value v = run.Call("FNVIEW", {fn::Value::Character("R.TXT")});
+    benchmark::DoNotOptimize(v);
+  }
+  state.counters["per_action"] = benchmark::Counter(
+      static_cast<double>(kPresses),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["bytes_per_frame"] =
+      benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(frames));
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+BENCHMARK(BM_TerminalPgDn)->Arg(8)->Arg(256)->Arg(1 << 24)->Unit(benchmark::kMillisecond);
+
+}  // namespace
