@@ -27,8 +27,8 @@ std::atomic<size_t> gPeak{0};
 void* Allocate(size_t n) {
   void* p = std::malloc(n == 0 ? 1 : n);
   if (p == nullptr) throw std::bad_alloc();
-  const size_t live = gLive.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) +
-                      malloc_usable_size(p);
+  const size_t live =
+      gLive.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
   size_t peak = gPeak.load(std::memory_order_relaxed);
   while (live > peak && !gPeak.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
   }
@@ -135,11 +135,22 @@ void BM_EndHomeOnA16MBReport(benchmark::State& state) {
   }
   Viewing(state, "REPORT.TXT", {kEnd, kHome}, static_cast<size_t>(state.range(0)));
 }
-BENCHMARK(BM_EndHomeOnA16MBReport)->Arg(0)->Arg(1)->Arg(8)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndHomeOnA16MBReport)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(32)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RedrawsOfA2MBLine(benchmark::State& state) {
   Viewing(state, "LONG.TXT", {kRedraw}, static_cast<size_t>(state.range(0)));
 }
-BENCHMARK(BM_RedrawsOfA2MBLine)->Arg(1)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawsOfA2MBLine)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -50,8 +50,8 @@ fn::host::TermStrings Xterm(int colours) {
 // A report of 60-byte lines, one PgDn per action, each shown as the
 // terminal would show it.
 void BM_TerminalPgDn(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("fnterm_bench_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("fnterm_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   {
     std::ofstream f(dir / "R.TXT", std::ios::binary);

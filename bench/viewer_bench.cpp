@@ -75,8 +75,8 @@ void View(benchmark::State& state, size_t bytes, fn::Key key, size_t actions) {
     benchmark::DoNotOptimize(v);
   }
   state.counters["per_action"] = benchmark::Counter(
-      static_cast<double>(actions), benchmark::Counter::kIsIterationInvariantRate |
-                                        benchmark::Counter::kInvert);
+      static_cast<double>(actions),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_DrawPage(benchmark::State& state) {
@@ -107,8 +107,8 @@ void BM_DrawPageWithALongLine(benchmark::State& state) {
     benchmark::DoNotOptimize(v);
   }
   state.counters["per_action"] = benchmark::Counter(
-      static_cast<double>(actions), benchmark::Counter::kIsIterationInvariantRate |
-                                        benchmark::Counter::kInvert);
+      static_cast<double>(actions),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DrawPageWithALongLine)->Unit(benchmark::kMillisecond);
 

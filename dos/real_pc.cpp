@@ -41,7 +41,6 @@ Regs Dos(uint8_t function, Regs r = {}) {
   return Interrupt<0x21>(r);
 }
 
-
 constexpr uint16_t kMouseVector = 0x33 * 4;  // 0000:00CC, INT 33h's far pointer
 
 // Memory anywhere in the first MiB, through FS, which the compiler leaves alone.
@@ -62,7 +61,8 @@ void Poke(uint16_t segment, uint16_t offset, uint8_t value) {
 }
 
 uint16_t ReadWord(uint16_t segment, uint16_t offset) {
-  return static_cast<uint16_t>(Peek(segment, offset) | Peek(segment, static_cast<uint16_t>(offset + 1)) << 8);
+  return static_cast<uint16_t>(Peek(segment, offset) |
+                               Peek(segment, static_cast<uint16_t>(offset + 1)) << 8);
 }
 
 void WriteWord(uint16_t segment, uint16_t offset, uint16_t value) {
@@ -74,7 +74,9 @@ void WriteWord(uint16_t segment, uint16_t offset, uint16_t value) {
 
 uint8_t RealPc::ReadByte(uint16_t segment, uint16_t offset) { return Peek(segment, offset); }
 
-void RealPc::WriteByte(uint16_t segment, uint16_t offset, uint8_t value) { Poke(segment, offset, value); }
+void RealPc::WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
+  Poke(segment, offset, value);
+}
 
 void RealPc::SetVideoMode(uint8_t mode) {
   Regs r;
@@ -308,7 +310,9 @@ void CommandTail(char* out, size_t size) {
   uint16_t segment;
   asm volatile("movw %%ds, %0" : "=r"(segment));
   const uint8_t length = Peek(segment, 0x80);
-  auto at = [segment](uint16_t i) { return static_cast<char>(Peek(segment, static_cast<uint16_t>(0x81 + i))); };
+  auto at = [segment](uint16_t i) {
+    return static_cast<char>(Peek(segment, static_cast<uint16_t>(0x81 + i)));
+  };
   uint16_t i = 0;
   while (i < length && (at(i) == ' ' || at(i) == '\t')) ++i;
   size_t n = 0;

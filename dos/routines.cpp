@@ -25,13 +25,34 @@ Sound gSound(gPc);
 
 template <class Subsystem>
 Subsystem& The();
-template <> DocCodes& The() { return gDocCodes; }
-template <> ScreenFields& The() { return gScreenFields; }
-template <> WindowMover& The() { return gWindows; }
-template <> Picture& The() { return gPicture; }
-template <> Viewer& The() { return gViewer; }
-template <> SystemServices& The() { return gSystem; }
-template <> Sound& The() { return gSound; }
+template <>
+DocCodes& The() {
+  return gDocCodes;
+}
+template <>
+ScreenFields& The() {
+  return gScreenFields;
+}
+template <>
+WindowMover& The() {
+  return gWindows;
+}
+template <>
+Picture& The() {
+  return gPicture;
+}
+template <>
+Viewer& The() {
+  return gViewer;
+}
+template <>
+SystemServices& The() {
+  return gSystem;
+}
+template <>
+Sound& The() {
+  return gSound;
+}
 
 template <class Subsystem>
 void Invoke(int row, RunTime& rt, const RefParam* params, int count) {

@@ -16,7 +16,9 @@ struct DosRoutine {
   void (*invoke)(int row, RunTime& rt, const RefParam* params, int count);
 
   // Plain form: with the run time; reference form: with the pointers.
-  void Call(RunTime& rt, const RefParam* params, int count) const { invoke(row, rt, params, count); }
+  void Call(RunTime& rt, const RefParam* params, int count) const {
+    invoke(row, rt, params, count);
+  }
 };
 
 // The PC the routines work on.

@@ -99,7 +99,9 @@ class LineReader {
 
 // --- Statements ---
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAlnum(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -185,8 +187,10 @@ bool ParseLiteral(Span s, TextArea& texts, DosValue* v) {
         value = value * 10 + d;
         // Beyond the largest 64-bit number the literal is taken as floating.
         constexpr uint64_t kTenth = UINT64_C(922337203685477580);
-        if (whole > kTenth || (whole == kTenth && d > 7)) overflow = true;
-        else whole = whole * 10 + static_cast<uint64_t>(d);
+        if (whole > kTenth || (whole == kTenth && d > 7))
+          overflow = true;
+        else
+          whole = whole * 10 + static_cast<uint64_t>(d);
       }
     } else if (c == '.' && !point) {
       point = true;

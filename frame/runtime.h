@@ -14,9 +14,9 @@ class RunTime {
   // Low 16 bits of an integer numeric; a floating numeric with its fraction
   // dropped, cut to 16 bits; 0 for anything else.
   virtual uint16_t ParamInt(int n) = 0;
-  virtual void ReturnInt(uint16_t value) = 0;      // taken as signed
-  virtual void ReturnLogical(uint16_t value) = 0;  // non-zero is true
-  virtual void ReturnString(const char* text) = 0; // copied at once; null is ""
+  virtual void ReturnInt(uint16_t value) = 0;       // taken as signed
+  virtual void ReturnLogical(uint16_t value) = 0;   // non-zero is true
+  virtual void ReturnString(const char* text) = 0;  // copied at once; null is ""
   virtual void ReturnNil() = 0;
 
  protected:

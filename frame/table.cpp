@@ -79,8 +79,10 @@ RoutineTable::RoutineTable(std::vector<RoutineList> lists) {
       for (const Routine* r : all_) {
         const Key key = MakeKey(r->name);
         Slot& slot = slots_[SlotOf(key)];
-        if (slot.routine == nullptr) slot = {key, r};
-        else clash = !(slot.key == key);  // the same name again: the first stays
+        if (slot.routine == nullptr)
+          slot = {key, r};
+        else
+          clash = !(slot.key == key);  // the same name again: the first stays
         if (clash) break;
       }
       if (!clash) return;

@@ -47,7 +47,8 @@ std::string secret = "SECRET OUTSIDE THE DRIVE";
 uint64_t inputs = 0;
 
 void WriteSecret(const fs::path& outside) {
-  secret = "SECRET OUTSIDE THE DRIVE " + std::to_string(::getpid()) + "." + std::to_string(++inputs);
+  secret =
+      "SECRET OUTSIDE THE DRIVE " + std::to_string(::getpid()) + "." + std::to_string(++inputs);
   std::ofstream(outside / "SECRET.TXT") << secret << "\r\n";
 }
 
@@ -100,14 +101,18 @@ DriveHolder& Holder() {
 }
 
 double AnyDouble(FuzzedDataProvider& in) {
+  // clang-format off
   static constexpr double kSpecial[] = {
       std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
       -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max(),
       std::numeric_limits<double>::lowest(),    std::numeric_limits<double>::denorm_min(),
       -0.0, 65535.99, 65536.0, -32768.5, 6279.9, 1e20, -1e20, 9007199254740993.0};
+  // clang-format on
   switch (in.ConsumeIntegralInRange<int>(0, 2)) {
-    case 0: return in.PickValueInArray(kSpecial);
-    case 1: return in.ConsumeFloatingPoint<double>();
+    case 0:
+      return in.PickValueInArray(kSpecial);
+    case 1:
+      return in.ConsumeFloatingPoint<double>();
     default: {
       const uint64_t bits = in.ConsumeIntegral<uint64_t>();
       double d;
@@ -141,8 +146,7 @@ void CheckAnswer(const Routine& routine, const Value& v) {
     // A scan from past the last cell over a page of blanks counts them all.
     if (v.kind != Value::Kind::Integer || v.integer < 0 || v.integer > kPageCells)
       Broken(routine, v, "not a count of page cells");
-  } else if (name == "FNCSCAN1" || name == "FNCSCAN2" || name == "FNLANNUM" ||
-             name == "FNFILES") {
+  } else if (name == "FNCSCAN1" || name == "FNCSCAN2" || name == "FNLANNUM" || name == "FNFILES") {
     if (v.kind != Value::Kind::Integer || v.integer < 0 || v.integer > 255)
       Broken(routine, v, "not a byte");
   } else if (name == "CPU") {
@@ -165,7 +169,8 @@ void CheckSandbox(ModelPc& pc, const Routine& routine, const std::optional<Value
   if (std::string_view(routine.name) != "FNVIEW" || result != Value::Logical(true)) return;
   std::string shown;
   for (int row = 0; row < kTextRows; ++row)
-    for (int column = 0; column < pc.Columns(); ++column) shown += static_cast<char>(pc.CharAt(row, column));
+    for (int column = 0; column < pc.Columns(); ++column)
+      shown += static_cast<char>(pc.CharAt(row, column));
   if (shown.find(secret) != std::string::npos) {
     std::fprintf(stderr, "fuzz: FNVIEW showed a file outside the drive\n");
     std::abort();
@@ -189,29 +194,63 @@ void RestoreDrive() {
 }
 
 const std::vector<std::string>& FixtureNames() {
-  static const std::vector<std::string> names = {
-      "REPORT.TXT", "report.txt", "EMPTY.TXT", "LONG.TXT", "LEDGER\\MAY.TXT", "C:\\LEDGER\\MAY.TXT",
-      "LEDGER", "OLD", "NEW", "OLD\\NEW", "..\\..\\REPORT.TXT", "D:\\X", "REPORT.TXT   ", "",
-      "LINKDIR", "LINKDIR\\SECRET.TXT", "LINKDIR\\VICTIM", "LINKDIR\\NEW", "linkdir/./secret.txt",
-      "S", "L", "R", "U", "D", "11", "UL", "CR", std::string(63, 'A'), std::string(64, 'A'),
-      std::string(70, 'B'), std::string(71, 'B')};
+  static const std::vector<std::string> names = {"REPORT.TXT",
+                                                 "report.txt",
+                                                 "EMPTY.TXT",
+                                                 "LONG.TXT",
+                                                 "LEDGER\\MAY.TXT",
+                                                 "C:\\LEDGER\\MAY.TXT",
+                                                 "LEDGER",
+                                                 "OLD",
+                                                 "NEW",
+                                                 "OLD\\NEW",
+                                                 "..\\..\\REPORT.TXT",
+                                                 "D:\\X",
+                                                 "REPORT.TXT   ",
+                                                 "",
+                                                 "LINKDIR",
+                                                 "LINKDIR\\SECRET.TXT",
+                                                 "LINKDIR\\VICTIM",
+                                                 "LINKDIR\\NEW",
+                                                 "linkdir/./secret.txt",
+                                                 "S",
+                                                 "L",
+                                                 "R",
+                                                 "U",
+                                                 "D",
+                                                 "11",
+                                                 "UL",
+                                                 "CR",
+                                                 std::string(63, 'A'),
+                                                 std::string(64, 'A'),
+                                                 std::string(70, 'B'),
+                                                 std::string(71, 'B')};
   return names;
 }
 
 Value AnyValue(FuzzedDataProvider& in) {
   switch (in.ConsumeIntegralInRange<int>(0, 8)) {
-    case 8: return Value::Integer(in.ConsumeIntegralInRange<int64_t>(0, 80));  // rows, columns
-    case 0: return Value::Nil();
-    case 1: return Value::Character(in.ConsumeRandomLengthString(96));
-    case 2: return Value::Character(in.PickValueInArray<std::string>(
-                {std::string("\0\xFF", 2), std::string(1, '\xFF'), std::string(300, '\xFF'),
-                 std::string("R\0ight", 6)}));
-    case 3: return Value::Character(FixtureNames()[in.ConsumeIntegralInRange<size_t>(
-                0, FixtureNames().size() - 1)]);
-    case 4: return Value::Integer(in.ConsumeIntegral<int64_t>());
-    case 5: return Value::Integer(in.ConsumeIntegralInRange<int64_t>(-300, 300));
-    case 6: return Value::Floating(AnyDouble(in));
-    default: return Value::Logical(in.ConsumeBool());
+    case 8:
+      return Value::Integer(in.ConsumeIntegralInRange<int64_t>(0, 80));  // rows, columns
+    case 0:
+      return Value::Nil();
+    case 1:
+      return Value::Character(in.ConsumeRandomLengthString(96));
+    case 2:
+      return Value::Character(
+          in.PickValueInArray<std::string>({std::string("\0\xFF", 2), std::string(1, '\xFF'),
+                                            std::string(300, '\xFF'), std::string("R\0ight", 6)}));
+    case 3:
+      return Value::Character(
+          FixtureNames()[in.ConsumeIntegralInRange<size_t>(0, FixtureNames().size() - 1)]);
+    case 4:
+      return Value::Integer(in.ConsumeIntegral<int64_t>());
+    case 5:
+      return Value::Integer(in.ConsumeIntegralInRange<int64_t>(-300, 300));
+    case 6:
+      return Value::Floating(AnyDouble(in));
+    default:
+      return Value::Logical(in.ConsumeBool());
   }
 }
 
@@ -220,12 +259,16 @@ Key AnyKey(FuzzedDataProvider& in) {
                                        0x4E, 0x4F, 0x50, 0x51, 0x3B, 0x52, 0x53};
   Key k;
   switch (in.ConsumeIntegralInRange<int>(0, 7)) {
-    case 0: k.ascii = in.PickValueInArray<uint8_t>({0x03, 0x1B, 'Q', 'q', 0x0D}); break;
+    case 0:
+      k.ascii = in.PickValueInArray<uint8_t>({0x03, 0x1B, 'Q', 'q', 0x0D});
+      break;
     case 1:
       k.ascii = in.ConsumeIntegral<uint8_t>();
       k.scan = in.ConsumeIntegral<uint8_t>();
       break;
-    default: k.scan = in.PickValueInArray(kScans); break;
+    default:
+      k.scan = in.PickValueInArray(kScans);
+      break;
   }
   k.shift = in.ConsumeIntegralInRange<int>(0, 3) == 0;
   return k;
@@ -234,7 +277,8 @@ Key AnyKey(FuzzedDataProvider& in) {
 void AnyFailures(FuzzedDataProvider& in, ModelPc& pc) {
   const int failures = in.ConsumeIntegralInRange<int>(0, 2);
   for (int i = 0; i < failures; ++i) {
-    const auto service = static_cast<DosService>(in.ConsumeIntegralInRange<int>(0, kDosServiceCount - 1));
+    const auto service =
+        static_cast<DosService>(in.ConsumeIntegralInRange<int>(0, kDosServiceCount - 1));
     const auto nth = in.ConsumeIntegralInRange<uint32_t>(0, 8);
     pc.FailService(service, nth, in.ConsumeIntegral<uint16_t>());
   }
@@ -267,7 +311,8 @@ std::optional<Value> CallChecked(StrictPc& pc, ProgramRun& run, const Routine& r
   // A routine that sounded the speaker cleared both its bits again, and
   // kept the other bits of port 61h as it found them.
   if (pc.PortWrites().Total() != portWrites &&
-      ((pc.Port61() & kSpeakerBits) != 0 || (pc.Port61() & ~kSpeakerBits) != (port61 & ~kSpeakerBits))) {
+      ((pc.Port61() & kSpeakerBits) != 0 ||
+       (pc.Port61() & ~kSpeakerBits) != (port61 & ~kSpeakerBits))) {
     std::fprintf(stderr, "fuzz: %s left port 61h at %02X, found at %02X\n", routine.name,
                  pc.Port61(), port61);
     std::abort();

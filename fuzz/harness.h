@@ -48,6 +48,6 @@ void AnyFailures(FuzzedDataProvider& in, ModelPc& pc);
 // changed, or the flag register changed; or when anything outside the
 // drive changed or was shown.
 std::optional<Value> CallChecked(StrictPc& pc, ProgramRun& run, const Routine& routine,
-                 const std::vector<Value>& args);
+                                 const std::vector<Value>& args);
 
 }  // namespace fn::fuzz

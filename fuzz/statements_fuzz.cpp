@@ -17,7 +17,7 @@ namespace {
 constexpr size_t kMostStatements = 12;
 
 // Enough keys for a viewer to page about and leave, and for a picture.
-const fn::Key kKeys[] = {{0, 0x51, false}, {0, 0x4F, false}, {0, 0x49, true}, {0, 0x4D, true},
+const fn::Key kKeys[] = {{0, 0x51, false}, {0, 0x4F, false}, {0, 0x49, true},  {0, 0x4D, true},
                          {0, 0x48, false}, {0x03, 0, false}, {0, 0x47, false}, {0x1B, 0, false},
                          {'x', 0, false},  {0, 0x50, false}, {'Q', 0, false}};
 

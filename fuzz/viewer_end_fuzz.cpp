@@ -26,8 +26,10 @@ struct Sight {
 
 Sight Look(fn::ModelPc& pc, fn::ProgramRun& run) {
   Sight s{{}, run.viewer.File().TopOfPage()};
-  const uint32_t window = fn::LinearAddress(fn::TextSegmentOf(pc.Mode()), fn::Viewer::kWindowOrigin);
-  const uint32_t bytes = static_cast<uint32_t>(pc.Columns()) * fn::Viewer::kPageHeight * fn::kCellBytes;
+  const uint32_t window =
+      fn::LinearAddress(fn::TextSegmentOf(pc.Mode()), fn::Viewer::kWindowOrigin);
+  const uint32_t bytes =
+      static_cast<uint32_t>(pc.Columns()) * fn::Viewer::kPageHeight * fn::kCellBytes;
   s.window.assign(pc.Memory() + window, pc.Memory() + window + bytes);
   return s;
 }
@@ -102,8 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (typed != spelled) {
     size_t i = 0;
     while (i < typed.size() && i < spelled.size() && typed[i] == spelled[i]) ++i;
-    std::fprintf(stderr, "fuzz: End differs from PgDn after PgDn and a PgUp after key %zu (top %u against %u)\n",
-                 i, i < typed.size() ? typed[i].top : 0u, i < spelled.size() ? spelled[i].top : 0u);
+    std::fprintf(
+        stderr,
+        "fuzz: End differs from PgDn after PgDn and a PgUp after key %zu (top %u against %u)\n", i,
+        i < typed.size() ? typed[i].top : 0u, i < spelled.size() ? spelled[i].top : 0u);
     std::abort();
   }
   std::filesystem::remove(fuzz::Drive() / "END.TXT");

@@ -41,7 +41,17 @@ void Write(const fs::path& path, const std::string& bytes, std::ios::openmode mo
 }
 
 enum class Change : uint8_t {
-  None, Truncate, Extend, Replace, Rewrite, Remove, Fifo, Directory, LinkInside, LinkOutside, Huge,
+  None,
+  Truncate,
+  Extend,
+  Replace,
+  Rewrite,
+  Remove,
+  Fifo,
+  Directory,
+  LinkInside,
+  LinkOutside,
+  Huge,
   kMaxValue = Huge
 };
 
@@ -69,9 +79,14 @@ void Make(const Step& s, const fs::path& file) {
   if (s.change != Change::None && s.change != Change::Remove && !IsRegular(file))
     fs::remove_all(file, ec);
   switch (s.change) {
-    case Change::None: break;
-    case Change::Truncate: fs::resize_file(file, s.length, ec); break;
-    case Change::Extend: Write(file, s.bytes, std::ios::app); break;
+    case Change::None:
+      break;
+    case Change::Truncate:
+      fs::resize_file(file, s.length, ec);
+      break;
+    case Change::Extend:
+      Write(file, s.bytes, std::ios::app);
+      break;
     case Change::Replace: {
       // A new file under the old name; the open handle keeps the old one.
       const fs::path fresh = file.string() + ".new";
@@ -79,8 +94,12 @@ void Make(const Step& s, const fs::path& file) {
       fs::rename(fresh, file, ec);
       break;
     }
-    case Change::Rewrite: Write(file, s.bytes, std::ios::trunc); break;
-    case Change::Remove: fs::remove(file, ec); break;
+    case Change::Rewrite:
+      Write(file, s.bytes, std::ios::trunc);
+      break;
+    case Change::Remove:
+      fs::remove(file, ec);
+      break;
     case Change::Fifo:
       fs::remove(file, ec);
       ::mkfifo(file.c_str(), 0600);
@@ -114,7 +133,8 @@ void Make(const Step& s, const fs::path& file) {
 bool Viewable(const fs::path& file) {
   std::error_code ec;
   if (IsRegular(file)) return fs::file_size(file, ec) < kFourGiB;
-  return fs::is_symlink(fs::symlink_status(file, ec)) && fs::read_symlink(file, ec) == kInsideTarget;
+  return fs::is_symlink(fs::symlink_status(file, ec)) &&
+         fs::read_symlink(file, ec) == kInsideTarget;
 }
 
 }  // namespace

@@ -74,18 +74,30 @@ void ShowPicture(ModelPc& pc) {
 host::TermKey ExtendedKey(int kx, bool* known) {
   *known = true;
   switch (kx) {
-    case HB_KX_UP: return host::TermKey::Up;
-    case HB_KX_DOWN: return host::TermKey::Down;
-    case HB_KX_LEFT: return host::TermKey::Left;
-    case HB_KX_RIGHT: return host::TermKey::Right;
-    case HB_KX_HOME: return host::TermKey::Home;
-    case HB_KX_END: return host::TermKey::End;
-    case HB_KX_PGUP: return host::TermKey::PgUp;
-    case HB_KX_PGDN: return host::TermKey::PgDn;
-    case HB_KX_INS: return host::TermKey::Ins;
-    case HB_KX_DEL: return host::TermKey::Del;
-    case HB_KX_CENTER: return host::TermKey::PadCentre;
-    default: break;
+    case HB_KX_UP:
+      return host::TermKey::Up;
+    case HB_KX_DOWN:
+      return host::TermKey::Down;
+    case HB_KX_LEFT:
+      return host::TermKey::Left;
+    case HB_KX_RIGHT:
+      return host::TermKey::Right;
+    case HB_KX_HOME:
+      return host::TermKey::Home;
+    case HB_KX_END:
+      return host::TermKey::End;
+    case HB_KX_PGUP:
+      return host::TermKey::PgUp;
+    case HB_KX_PGDN:
+      return host::TermKey::PgDn;
+    case HB_KX_INS:
+      return host::TermKey::Ins;
+    case HB_KX_DEL:
+      return host::TermKey::Del;
+    case HB_KX_CENTER:
+      return host::TermKey::PadCentre;
+    default:
+      break;
   }
   if (kx >= HB_KX_F1 && kx <= HB_KX_F10)
     return static_cast<host::TermKey>(static_cast<int>(host::TermKey::F1) + kx - HB_KX_F1);
@@ -100,6 +112,7 @@ bool KeyFromStandard(int code, Key* key) {
     int code;
     host::TermKey key;
   };
+  // clang-format off
   static constexpr Standard kCursor[] = {
       {K_UP, host::TermKey::Up},       {K_DOWN, host::TermKey::Down},
       {K_LEFT, host::TermKey::Left},   {K_RIGHT, host::TermKey::Right},
@@ -112,6 +125,7 @@ bool KeyFromStandard(int code, Key* key) {
       {K_F7, host::TermKey::F7},       {K_F8, host::TermKey::F8},
       {K_F9, host::TermKey::F9},       {K_F10, host::TermKey::F10},
   };
+  // clang-format on
   for (const Standard& s : kCursor)
     if (s.code == code) {
       *key = host::KeyFromTermKey(s.key);
@@ -121,7 +135,7 @@ bool KeyFromStandard(int code, Key* key) {
   // Esc, Enter, Tab, Backspace and the characters, the PC's own codes.
   PHB_CODEPAGE cdp = Cp437();
   const char32_t c = code < 0x80 || cdp == nullptr ? static_cast<char32_t>(code)
-                                                    : hb_cdpGetU16(cdp, static_cast<HB_UCHAR>(code));
+                                                   : hb_cdpGetU16(cdp, static_cast<HB_UCHAR>(code));
   auto k = host::KeyFromChar(c);
   if (!k) return false;
   *key = *k;
@@ -140,15 +154,24 @@ bool KeyFromHarbour(int code, Key* key) {
   mods.alt = (flags & HB_KF_ALT) != 0;
   // Above the function and edit keys an extended key is a character with
   // its modifiers, as terminals give Ctrl+C.
-  const bool character = HB_INKEY_ISCHAR(code) || HB_INKEY_ISUNICODE(code) ||
-                         (HB_INKEY_ISKEY(code) && value >= 0x20);
+  const bool character =
+      HB_INKEY_ISCHAR(code) || HB_INKEY_ISUNICODE(code) || (HB_INKEY_ISKEY(code) && value >= 0x20);
   if (HB_INKEY_ISKEY(code) && !character) {
     switch (value) {
-      case HB_KX_ESC: *key = {0x1B, 0x01, mods.shift}; return true;
-      case HB_KX_ENTER: *key = {0x0D, 0x1C, mods.shift}; return true;
-      case HB_KX_TAB: *key = {0x09, 0x0F, mods.shift}; return true;
-      case HB_KX_BS: *key = {0x08, 0x0E, mods.shift}; return true;
-      default: break;
+      case HB_KX_ESC:
+        *key = {0x1B, 0x01, mods.shift};
+        return true;
+      case HB_KX_ENTER:
+        *key = {0x0D, 0x1C, mods.shift};
+        return true;
+      case HB_KX_TAB:
+        *key = {0x09, 0x0F, mods.shift};
+        return true;
+      case HB_KX_BS:
+        *key = {0x08, 0x0E, mods.shift};
+        return true;
+      default:
+        break;
     }
     bool known = false;
     const host::TermKey k = ExtendedKey(value, &known);
@@ -311,11 +334,26 @@ CursorInfo HarbourPc::ReadCursor(uint8_t page) {
   // The shapes of a colour adapter's eight scan lines; a hidden cursor
   // starts at 20h, as the BIOS keeps it.
   switch (shape) {
-    case SC_NONE: info.start = 0x20; info.end = 0x00; break;
-    case SC_INSERT: info.start = 0x04; info.end = 0x07; break;
-    case SC_SPECIAL1: info.start = 0x00; info.end = 0x07; break;
-    case SC_SPECIAL2: info.start = 0x00; info.end = 0x03; break;
-    default: info.start = 0x06; info.end = 0x07; break;
+    case SC_NONE:
+      info.start = 0x20;
+      info.end = 0x00;
+      break;
+    case SC_INSERT:
+      info.start = 0x04;
+      info.end = 0x07;
+      break;
+    case SC_SPECIAL1:
+      info.start = 0x00;
+      info.end = 0x07;
+      break;
+    case SC_SPECIAL2:
+      info.start = 0x00;
+      info.end = 0x03;
+      break;
+    default:
+      info.start = 0x06;
+      info.end = 0x07;
+      break;
   }
   return info;
 }

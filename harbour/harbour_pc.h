@@ -9,8 +9,8 @@
 // @ ... SAY is what the routines read, and what they draw is what the
 // program and SaveScreen() see. Each routine call is one display update.
 #include <cstdint>
-#include <map>
 #include <filesystem>
+#include <map>
 
 #include "host/console.h"
 #include "host/host_pc.h"

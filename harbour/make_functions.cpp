@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   out << "HB_INIT_SYMBOLS_END(fnlib_InitSymbols)\n\n"
          "#if defined(HB_PRAGMA_STARTUP)\n#pragma startup fnlib_InitSymbols\n"
          "#elif defined(HB_DATASEG_STARTUP)\n"
-         "#define HB_DATASEG_BODY HB_DATASEG_FUNC(fnlib_InitSymbols)\n#include \"hbiniseg.h\"\n#endif\n";
+         "#define HB_DATASEG_BODY HB_DATASEG_FUNC(fnlib_InitSymbols)\n#include "
+         "\"hbiniseg.h\"\n#endif\n";
   return out ? 0 : 1;
 }

@@ -24,7 +24,8 @@ TermImage Blank(int columns, int rows) {
 void Write(TermImage& img, int row, int column, const std::string& text) {
   if (row < 0 || row >= img.rows) return;
   for (size_t i = 0; i < text.size() && column + static_cast<int>(i) < img.columns; ++i)
-    if (column + static_cast<int>(i) >= 0) img.At(row, column + static_cast<int>(i)).glyph = static_cast<unsigned char>(text[i]);
+    if (column + static_cast<int>(i) >= 0)
+      img.At(row, column + static_cast<int>(i)).glyph = static_cast<unsigned char>(text[i]);
 }
 
 TermImage TooSmall(int columns, int rows, int needColumns, int needRows) {

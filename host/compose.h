@@ -24,7 +24,7 @@ struct TermCell {
 struct TermImage {
   int columns = 0;
   int rows = 0;
-  std::vector<TermCell> cells;  // row after row
+  std::vector<TermCell> cells;                // row after row
   std::optional<std::pair<int, int>> cursor;  // row, column
   bool tooSmall = false;
   TermCell& At(int row, int column) { return cells[static_cast<size_t>(row * columns + column)]; }

@@ -107,7 +107,8 @@ HostPc::~HostPc() = default;
 
 bool HostPc::ScreenChanged() {
   const uint8_t* video = Memory() + kVideoStart;
-  const bool changed = shown_.back() != Mode() || std::memcmp(shown_.data(), video, kVideoSize) != 0;
+  const bool changed =
+      shown_.back() != Mode() || std::memcmp(shown_.data(), video, kVideoSize) != 0;
   if (changed) {
     std::memcpy(shown_.data(), video, kVideoSize);
     shown_.back() = Mode();
@@ -163,7 +164,8 @@ void HostPc::Spin(uint32_t iterations) {
   track_.Spun(iterations);
   if (console_ == nullptr) return;
   const double seconds = track_.Seconds(iterations);
-  if (audio_ && SpeakerOn() && !settings_.quiet) audio_->Play(Tone{TimerCounter(), 0}.Hz(), seconds);
+  if (audio_ && SpeakerOn() && !settings_.quiet)
+    audio_->Play(Tone{TimerCounter(), 0}.Hz(), seconds);
   Pace(seconds);
 }
 
@@ -178,7 +180,8 @@ void HostPc::RestartClock() {
 void HostPc::Pace(double seconds) {
   using namespace std::chrono;
   machineSeconds_ += seconds;
-  const auto due = clockStart_ + duration_cast<steady_clock::duration>(duration<double>(machineSeconds_));
+  const auto due =
+      clockStart_ + duration_cast<steady_clock::duration>(duration<double>(machineSeconds_));
   const auto now = steady_clock::now();
   if (due > now + milliseconds(1)) {
     std::this_thread::sleep_until(due);

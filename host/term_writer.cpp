@@ -74,8 +74,7 @@ void TermWriter::SetStyle(const Style& style, std::string& out) {
 
 std::string TermWriter::Frame(const TermImage& image) {
   std::string out;
-  if (image.rows != rows_ || image.columns != columns_ ||
-      shown_.size() != image.cells.size()) {
+  if (image.rows != rows_ || image.columns != columns_ || shown_.size() != image.cells.size()) {
     shown_.clear();
     rows_ = image.rows;
     columns_ = image.columns;

@@ -20,7 +20,7 @@ struct TermStrings {
   std::function<std::string(int row, int column)> move;  // cup
   std::function<std::string(int colour)> foreground;     // setaf
   std::function<std::string(int colour)> background;     // setab
-  std::string normal;     // sgr0: every attribute and colour off
+  std::string normal;                                    // sgr0: every attribute and colour off
   std::string bold, underline, reverse;
   std::string hideCursor, showCursor;  // civis, cnorm
 };

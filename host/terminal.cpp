@@ -139,37 +139,66 @@ void UseUtf8() {
 
 std::optional<TermKey> Named(int code) {
   switch (code) {
-    case KEY_HOME: case KEY_A1: return TermKey::Home;
-    case KEY_END: case KEY_C1: return TermKey::End;
-    case KEY_UP: return TermKey::Up;
-    case KEY_DOWN: return TermKey::Down;
-    case KEY_LEFT: return TermKey::Left;
-    case KEY_RIGHT: return TermKey::Right;
-    case KEY_PPAGE: case KEY_A3: return TermKey::PgUp;
-    case KEY_NPAGE: case KEY_C3: return TermKey::PgDn;
-    case KEY_IC: return TermKey::Ins;
-    case KEY_DC: return TermKey::Del;
-    case KEY_B2: return TermKey::PadCentre;
-    case KEY_ENTER: return TermKey::PadEnter;
-    case KEY_BTAB: return TermKey::BackTab;
-    default: return std::nullopt;
+    case KEY_HOME:
+    case KEY_A1:
+      return TermKey::Home;
+    case KEY_END:
+    case KEY_C1:
+      return TermKey::End;
+    case KEY_UP:
+      return TermKey::Up;
+    case KEY_DOWN:
+      return TermKey::Down;
+    case KEY_LEFT:
+      return TermKey::Left;
+    case KEY_RIGHT:
+      return TermKey::Right;
+    case KEY_PPAGE:
+    case KEY_A3:
+      return TermKey::PgUp;
+    case KEY_NPAGE:
+    case KEY_C3:
+      return TermKey::PgDn;
+    case KEY_IC:
+      return TermKey::Ins;
+    case KEY_DC:
+      return TermKey::Del;
+    case KEY_B2:
+      return TermKey::PadCentre;
+    case KEY_ENTER:
+      return TermKey::PadEnter;
+    case KEY_BTAB:
+      return TermKey::BackTab;
+    default:
+      return std::nullopt;
   }
 }
 
 // The shifted keys that terminal descriptions name.
 std::optional<TermKey> Shifted(int code) {
   switch (code) {
-    case KEY_SHOME: return TermKey::Home;
-    case KEY_SEND: return TermKey::End;
-    case KEY_SR: return TermKey::Up;
-    case KEY_SF: return TermKey::Down;
-    case KEY_SLEFT: return TermKey::Left;
-    case KEY_SRIGHT: return TermKey::Right;
-    case KEY_SPREVIOUS: return TermKey::PgUp;
-    case KEY_SNEXT: return TermKey::PgDn;
-    case KEY_SIC: return TermKey::Ins;
-    case KEY_SDC: return TermKey::Del;
-    default: return std::nullopt;
+    case KEY_SHOME:
+      return TermKey::Home;
+    case KEY_SEND:
+      return TermKey::End;
+    case KEY_SR:
+      return TermKey::Up;
+    case KEY_SF:
+      return TermKey::Down;
+    case KEY_SLEFT:
+      return TermKey::Left;
+    case KEY_SRIGHT:
+      return TermKey::Right;
+    case KEY_SPREVIOUS:
+      return TermKey::PgUp;
+    case KEY_SNEXT:
+      return TermKey::PgDn;
+    case KEY_SIC:
+      return TermKey::Ins;
+    case KEY_SDC:
+      return TermKey::Del;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -34,7 +34,8 @@ bool TempSpool::CopyTo(std::ostream& out) {
   std::rewind(file_);
   char buf[1 << 16];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0) out.write(buf, static_cast<std::streamsize>(n));
+  while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0)
+    out.write(buf, static_cast<std::streamsize>(n));
   const bool ok = !std::ferror(file_);
   std::fseek(file_, 0, SEEK_END);
   return ok && out.good();
@@ -43,7 +44,8 @@ bool TempSpool::CopyTo(std::ostream& out) {
 void WavRecorder::Add(const ToneSpan& span) {
   elapsed_ += span.seconds;
   const uint64_t most = kMostDataBytes / 2;
-  const uint64_t end = std::min<uint64_t>(static_cast<uint64_t>(std::llround(elapsed_ * rate_)), most);
+  const uint64_t end =
+      std::min<uint64_t>(static_cast<uint64_t>(std::llround(elapsed_ * rate_)), most);
   while (done_ < end) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(end - done_, kChunk));
     chunk_.clear();

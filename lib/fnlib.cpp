@@ -21,22 +21,32 @@ namespace {
 
 fn::Value Inner(const Value& v) {
   switch (v.GetKind()) {
-    case Value::Kind::Nil: return fn::Value::Nil();
-    case Value::Kind::Character: return fn::Value::Character(v.Text());
-    case Value::Kind::Integer: return fn::Value::Integer(ValueAccess::Integer(v));
-    case Value::Kind::Floating: return fn::Value::Floating(v.Number());
-    case Value::Kind::Logical: return fn::Value::Logical(v.Truth());
+    case Value::Kind::Nil:
+      return fn::Value::Nil();
+    case Value::Kind::Character:
+      return fn::Value::Character(v.Text());
+    case Value::Kind::Integer:
+      return fn::Value::Integer(ValueAccess::Integer(v));
+    case Value::Kind::Floating:
+      return fn::Value::Floating(v.Number());
+    case Value::Kind::Logical:
+      return fn::Value::Logical(v.Truth());
   }
   return fn::Value::Nil();
 }
 
 Value Outer(const fn::Value& v) {
   switch (v.kind) {
-    case fn::Value::Kind::Nil: return Value();
-    case fn::Value::Kind::Character: return Value::Character(v.text);
-    case fn::Value::Kind::Integer: return Value::Integer(v.integer);
-    case fn::Value::Kind::Floating: return Value::Floating(v.floating);
-    case fn::Value::Kind::Logical: return Value::Logical(v.logical);
+    case fn::Value::Kind::Nil:
+      return Value();
+    case fn::Value::Kind::Character:
+      return Value::Character(v.text);
+    case fn::Value::Kind::Integer:
+      return Value::Integer(v.integer);
+    case fn::Value::Kind::Floating:
+      return Value::Floating(v.floating);
+    case fn::Value::Kind::Logical:
+      return Value::Logical(v.logical);
   }
   return Value();
 }
@@ -110,9 +120,7 @@ Run::~Run() {
   if (impl_->terminal) impl_->terminal->Restore();
 }
 
-Routine Run::Find(std::string_view name) {
-  return Routine(fn::ProgramRun::Table().Find(name));
-}
+Routine Run::Find(std::string_view name) { return Routine(fn::ProgramRun::Table().Find(name)); }
 
 Value Run::Call(Routine routine, std::span<const Value> args) {
   if (!routine) throw UnknownRoutine("(none)");
@@ -120,7 +128,8 @@ Value Run::Call(Routine routine, std::span<const Value> args) {
   inner.reserve(args.size());
   for (const Value& v : args) inner.push_back(Inner(v));
   try {
-    const fn::Value result = impl_->run.Call(*static_cast<const fn::Routine*>(routine.entry_), inner);
+    const fn::Value result =
+        impl_->run.Call(*static_cast<const fn::Routine*>(routine.entry_), inner);
     impl_->pc.StatementEnded();
     return Outer(result);
   } catch (const fn::NoMoreKeys&) {
@@ -154,7 +163,8 @@ uint8_t Run::AttrAt(int row, int column) const {
 
 std::string Run::RowText(int row) const {
   std::string text(kColumns, '\0');
-  for (int c = 0; c < kColumns; ++c) text[static_cast<size_t>(c)] = static_cast<char>(CharAt(row, c));
+  for (int c = 0; c < kColumns; ++c)
+    text[static_cast<size_t>(c)] = static_cast<char>(CharAt(row, c));
   return text;
 }
 
@@ -166,6 +176,8 @@ void Run::Say(int row, int column, std::string_view text, uint8_t attribute) {
 
 uint8_t Run::VideoMode() const { return impl_->pc.Mode(); }
 
-void Run::PushKey(uint8_t ascii, uint8_t scan, bool shift) { impl_->pc.PushKey({ascii, scan, shift}); }
+void Run::PushKey(uint8_t ascii, uint8_t scan, bool shift) {
+  impl_->pc.PushKey({ascii, scan, shift});
+}
 
 }  // namespace fnlib

@@ -40,9 +40,7 @@ class Fd {
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool Refused(unsigned char c) {
-  return c < 0x20 || std::strchr("\"*+,/:;<=>?[\\]|", c) != nullptr;
-}
+bool Refused(unsigned char c) { return c < 0x20 || std::strchr("\"*+,/:;<=>?[\\]|", c) != nullptr; }
 
 long Openat2(int dirFd, const char* path, int flags, uint64_t resolve) {
   open_how how{};
@@ -68,10 +66,10 @@ LinkRule DefaultLinkRule() {
 
 struct DosFiles::Place {
   char drive = 'C';
-  std::vector<std::string> dirs;  // host names of the directories that hold the last name
-  std::string dosName;            // the last name in DOS's form; empty: the root itself
+  std::vector<std::string> dirs;     // host names of the directories that hold the last name
+  std::string dosName;               // the last name in DOS's form; empty: the root itself
   std::optional<std::string> entry;  // its host name, when it exists
-  Fd parent;                      // the directory that holds it (O_PATH)
+  Fd parent;                         // the directory that holds it (O_PATH)
 
   std::vector<std::string> Names() const {
     std::vector<std::string> n = dirs;
@@ -111,8 +109,7 @@ std::string DosFiles::AliasFor(std::string_view hostName) {
     std::string s;
     for (char c : part) {
       const auto u = static_cast<unsigned char>(c);
-      if (u > 0x20 && u < 0x7F && c != '.' && !Refused(u) && s.size() < most)
-        s += UpperAscii(c);
+      if (u > 0x20 && u < 0x7F && c != '.' && !Refused(u) && s.size() < most) s += UpperAscii(c);
     }
     return s;
   };
@@ -178,8 +175,7 @@ int DosFiles::OpenBeneath(const Drive& d, const std::vector<std::string>& names,
       errno = ELOOP;
     }
   }
-  if (names.empty() && cur && (flags & O_PATH) == 0)
-    return ::openat(d.fd, ".", flags);
+  if (names.empty() && cur && (flags & O_PATH) == 0) return ::openat(d.fd, ".", flags);
   return cur.release();
 }
 
@@ -212,8 +208,8 @@ std::optional<std::string> DosFiles::FindEntry(const Drive& d, int dirFd, size_t
 // A DOS path made plain as DOS makes it (names in DOS's form, `.` dropped,
 // `..` dropping the name before it and never climbing above the root), then
 // found on the host one directory at a time below the drive's root.
-std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath,
-                                                 uint16_t lastNameError, uint16_t* error) const {
+std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath, uint16_t lastNameError,
+                                                 uint16_t* error) const {
   *error = dos_error::kPathNotFound;
   if (dosPath.empty()) return std::nullopt;  // an empty path names nothing
   std::string rest = dosPath;
@@ -411,8 +407,9 @@ DosAnswer DosFiles::Seek(uint16_t handle, uint32_t offset, SeekFrom from) {
   }
   // From the current position or the end the offset is signed, as DOS takes
   // CX:DX. A position outside 32 bits is refused rather than wrapped.
-  const int64_t delta = from == SeekFrom::Start ? static_cast<int64_t>(offset)
-                                                : static_cast<int64_t>(static_cast<int32_t>(offset));
+  const int64_t delta = from == SeekFrom::Start
+                            ? static_cast<int64_t>(offset)
+                            : static_cast<int64_t>(static_cast<int32_t>(offset));
   const int64_t position = origin + delta;
   if (position < 0 || position > static_cast<int64_t>(UINT32_MAX))
     return {false, dos_error::kInvalidFunction};

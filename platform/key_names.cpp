@@ -2,6 +2,7 @@
 
 namespace fn {
 
+// clang-format off
 const NamedKey kNamedKeys[] = {
     {"Esc", 0x1B, 0x01},   {"Enter", 0x0D, 0x1C}, {"Tab", 0x09, 0x0F},   {"Space", 0x20, 0x39},
     {"Backspace", 0x08, 0x0E}, {"Home", 0, 0x47}, {"End", 0, 0x4F},      {"Up", 0, 0x48},
@@ -12,6 +13,7 @@ const NamedKey kNamedKeys[] = {
     {"F10", 0, 0x44},      {"Ctrl-C", 0x03, 0x2E}, {"Grey-", 0, 0x4A},   {"Grey+", 0, 0x4E},
     {"Pad5", 0, 0x4C},
 };
+// clang-format on
 const size_t kNamedKeyCount = sizeof kNamedKeys / sizeof kNamedKeys[0];
 
 namespace {
@@ -28,8 +30,10 @@ bool SameName(const char* a, size_t length, const char* b) {
 }  // namespace
 
 uint8_t ScanCodeOf(char c) {
-  static const char* const rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
-  static const char* const shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~", "|ZXCVBNM<>?"};
+  static const char* const rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`",
+                                     "\\zxcvbnm,./"};
+  static const char* const shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~",
+                                        "|ZXCVBNM<>?"};
   static const uint8_t starts[] = {0x02, 0x10, 0x1E, 0x2B};
   if (c == ' ') return 0x39;
   for (int r = 0; r < 4; ++r)

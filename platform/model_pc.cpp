@@ -15,11 +15,20 @@ struct ModeInfo {
 
 std::optional<ModeInfo> Describe(uint8_t mode) {
   switch (mode) {
-    case 0: case 1: return ModeInfo{40, true, 0x0800};
-    case 2: case 3: case 7: return ModeInfo{80, true, 0x1000};
-    case 4: case 5: return ModeInfo{40, false, kCgaBytes};
-    case 6: return ModeInfo{80, false, kCgaBytes};
-    default: return std::nullopt;
+    case 0:
+    case 1:
+      return ModeInfo{40, true, 0x0800};
+    case 2:
+    case 3:
+    case 7:
+      return ModeInfo{80, true, 0x1000};
+    case 4:
+    case 5:
+      return ModeInfo{40, false, kCgaBytes};
+    case 6:
+      return ModeInfo{80, false, kCgaBytes};
+    default:
+      return std::nullopt;
   }
 }
 std::string Hex2(uint32_t v);
@@ -59,15 +68,15 @@ void ModelPc::WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
   Poke(Linear(segment, offset), value);
 }
 
-void ModelPc::WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes,
-                         uint16_t count) {
+void ModelPc::WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) {
   const uint32_t first = Linear(segment, offset);
   // One copy where nothing wraps and no platform watches video memory.
   if (!redirectVideo_ && offset + count <= 0x10000u && first + count <= kMemorySize) {
     std::copy(bytes, bytes + count, memory_.begin() + first);
     return;
   }
-  for (uint16_t i = 0; i < count; ++i) Poke(Linear(segment, static_cast<uint16_t>(offset + i)), bytes[i]);
+  for (uint16_t i = 0; i < count; ++i)
+    Poke(Linear(segment, static_cast<uint16_t>(offset + i)), bytes[i]);
 }
 
 uint8_t ModelPc::Mode() const { return memory_[Linear(kBiosDataSegment, kBiosVideoMode)]; }
@@ -150,8 +159,8 @@ void ModelPc::Say(int row, int column, const std::string& text, uint8_t attribut
   SetCursor(static_cast<uint8_t>(row), static_cast<uint8_t>(std::min(c, cols - 1)));
 }
 
-void ModelPc::ScrollUp(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                       uint8_t bottom, uint8_t right) {
+void ModelPc::ScrollUp(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                       uint8_t right) {
   Scroll(true, lines, attribute, top, left, bottom, right);
 }
 
@@ -173,8 +182,9 @@ void ModelPc::Scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uin
   if (top > b || left > r) return;
   const int height = b - top + 1;
   const int n = (lines == 0 || lines > height) ? height : lines;
-  const uint16_t page = static_cast<uint16_t>(memory_[Linear(kBiosDataSegment, kBiosPageStart)] |
-                                              memory_[Linear(kBiosDataSegment, kBiosPageStart + 1)] << 8);
+  const uint16_t page =
+      static_cast<uint16_t>(memory_[Linear(kBiosDataSegment, kBiosPageStart)] |
+                            memory_[Linear(kBiosDataSegment, kBiosPageStart + 1)] << 8);
   const uint16_t seg = TextSegment();
   auto cell = [&](int row, int col) {
     return Linear(seg, static_cast<uint16_t>(page + (row * cols + col) * 2));
@@ -293,10 +303,12 @@ uint16_t ModelPc::DosVersion() {
 
 namespace {
 // The error a service gives when made to fail without a code of its own.
+// clang-format off
 constexpr uint16_t kUsualError[kDosServiceCount] = {
     dos_error::kFileNotFound,  dos_error::kAccessDenied,  dos_error::kInvalidHandle,
     dos_error::kInvalidHandle, dos_error::kAccessDenied,  dos_error::kAccessDenied,
     dos_error::kPathNotFound,  dos_error::kInsufficientMemory};
+// clang-format on
 
 std::string Hex2(uint32_t v) {
   static const char kDigits[] = "0123456789ABCDEF";
@@ -331,29 +343,34 @@ std::optional<uint16_t> ModelPc::Failing(DosService service) {
 DosAnswer ModelPc::Traced(const std::string& request, DosAnswer answer) {
   dosRequests_.Add(request);
   if (trace)
-    trace(request + (answer.ok ? " = " + std::to_string(answer.value) : " = error " + Hex2(answer.value)));
+    trace(request +
+          (answer.ok ? " = " + std::to_string(answer.value) : " = error " + Hex2(answer.value)));
   return answer;
 }
 
 DosAnswer ModelPc::MakeDirectory(const char* path) {
   auto fail = Failing(DosService::MakeDir);
-  return Traced(std::string("39 ") + path, fail ? DosAnswer{false, *fail} : files_->MakeDirectory(path));
+  return Traced(std::string("39 ") + path,
+                fail ? DosAnswer{false, *fail} : files_->MakeDirectory(path));
 }
 
 DosAnswer ModelPc::RemoveDirectory(const char* path) {
   auto fail = Failing(DosService::RemoveDir);
-  return Traced(std::string("3A ") + path, fail ? DosAnswer{false, *fail} : files_->RemoveDirectory(path));
+  return Traced(std::string("3A ") + path,
+                fail ? DosAnswer{false, *fail} : files_->RemoveDirectory(path));
 }
 
 DosAnswer ModelPc::ChangeDirectory(const char* path) {
   auto fail = Failing(DosService::ChangeDir);
-  return Traced(std::string("3B ") + path, fail ? DosAnswer{false, *fail} : files_->ChangeDirectory(path));
+  return Traced(std::string("3B ") + path,
+                fail ? DosAnswer{false, *fail} : files_->ChangeDirectory(path));
 }
 
 DosAnswer ModelPc::Open(const char* name, uint8_t access) {
   auto fail = Failing(DosService::Open);
   if (!fail && refuseOpen) fail = refuseOpen;
-  return Traced(std::string("3D ") + name, fail ? DosAnswer{false, *fail} : files_->Open(name, access));
+  return Traced(std::string("3D ") + name,
+                fail ? DosAnswer{false, *fail} : files_->Open(name, access));
 }
 
 DosAnswer ModelPc::Close(uint16_t handle) {
@@ -387,8 +404,10 @@ DosAnswer ModelPc::Seek(uint16_t handle, uint32_t offset, SeekFrom from) {
 DosAnswer ModelPc::SetHandleCount(uint16_t count) {
   auto fail = Failing(DosService::Handles);
   DosAnswer answer{true, 0};
-  if (fail) answer = {false, *fail};
-  else if (count > settings_.handleLimit) answer = {false, settings_.handleRefusal};
+  if (fail)
+    answer = {false, *fail};
+  else if (count > settings_.handleLimit)
+    answer = {false, settings_.handleRefusal};
   return Traced("67 " + std::to_string(count), answer);
 }
 
@@ -452,10 +471,17 @@ void ModelPc::Spin(uint32_t iterations) {
 uint16_t ModelPc::Loadable(uint16_t flags) const {
   uint16_t f = static_cast<uint16_t>((flags | 0x0002) & ~0x0028);
   switch (settings_.cpu) {
-    case CpuClass::k8086: f |= kTopFlagBits; break;
-    case CpuClass::kPushesNewSp: break;
-    case CpuClass::k80286: f &= static_cast<uint16_t>(~kTopFlagBits); break;
-    case CpuClass::k80386: f &= 0x7FFF; break;
+    case CpuClass::k8086:
+      f |= kTopFlagBits;
+      break;
+    case CpuClass::kPushesNewSp:
+      break;
+    case CpuClass::k80286:
+      f &= static_cast<uint16_t>(~kTopFlagBits);
+      break;
+    case CpuClass::k80386:
+      f &= 0x7FFF;
+      break;
   }
   return f;
 }
@@ -468,7 +494,8 @@ void ModelPc::PopFlags(uint16_t flags) {
 uint16_t ModelPc::PushFlags() { return flags_; }
 
 StackPointerTest ModelPc::PushPopStackPointer() {
-  const bool pushesNew = settings_.cpu == CpuClass::k8086 || settings_.cpu == CpuClass::kPushesNewSp;
+  const bool pushesNew =
+      settings_.cpu == CpuClass::k8086 || settings_.cpu == CpuClass::kPushesNewSp;
   return StackPointerTest{static_cast<uint16_t>(pushesNew ? sp_ - 2 : sp_), sp_};
 }
 

@@ -2,14 +2,14 @@
 // The modelled PC: a deterministic machine held in memory, which records
 // what tests want to see (tones and port writes, DOS output and requests).
 // Drive C: is a real host directory.
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -100,15 +100,15 @@ class NoMoreKeys : public std::runtime_error {
 };
 
 struct ModelSettings {
-  uint8_t mode = 3;                 // the video mode the machine starts in
+  uint8_t mode = 3;                  // the video mode the machine starts in
   std::filesystem::path root = ".";  // drive C:
-  uint16_t dosVersion = 0x0005;     // DOS 5.0
+  uint16_t dosVersion = 0x0005;      // DOS 5.0
   uint8_t station = 0;
-  uint16_t handleLimit = 0xFFFF;    // largest count DOS 67h accepts: any 16-bit count, as DOS
-  uint16_t handleRefusal = 0x08;    // the error code for a larger count
+  uint16_t handleLimit = 0xFFFF;  // largest count DOS 67h accepts: any 16-bit count, as DOS
+  uint16_t handleRefusal = 0x08;  // the error code for a larger count
   uint16_t mouseAnswer = kMouseDriverAnswered;  // or kMouseReset: no driver
   CpuClass cpu = CpuClass::k80386;
-  uint8_t port61 = 0x30;            // system control port at power on
+  uint8_t port61 = 0x30;  // system control port at power on
   // How many of the newest DOS requests, port writes, tones, flag loads and
   // DOS outputs each record keeps; 0 keeps none.
   size_t recordLimit = 4096;
@@ -156,7 +156,9 @@ class ModelPc : public Platform {
 
   // --- The machine's state, for tests and tools ---
   uint8_t* Memory() { return memory_.data(); }  // the whole 1 MiB
-  static uint32_t Linear(uint16_t segment, uint16_t offset) { return LinearAddress(segment, offset); }
+  static uint32_t Linear(uint16_t segment, uint16_t offset) {
+    return LinearAddress(segment, offset);
+  }
   uint8_t Mode() const;
   uint8_t Columns() const;
   // The text page of the current mode: B000:0000 in mode 7, else B800:0000.
@@ -166,8 +168,8 @@ class ModelPc : public Platform {
   // Writes text on the text page from (row, column) on, clipped at the
   // row's end, and leaves the cursor after it; as the application's @ SAY.
   void Say(int row, int column, const std::string& text, uint8_t attribute = 0x07);
-  void SetCursor(uint8_t row, uint8_t column);           // INT 10h 02h, page 0
-  void SetCursorShape(uint8_t start, uint8_t end);       // INT 10h 01h
+  void SetCursor(uint8_t row, uint8_t column);      // INT 10h 02h, page 0
+  void SetCursorShape(uint8_t start, uint8_t end);  // INT 10h 01h
 
   // Keyboard.
   void PushKey(Key key) { keys_.push_back(key); }
@@ -230,8 +232,8 @@ class ModelPc : public Platform {
   virtual Key NextKey();  // waits for a key; the model's queue throws when empty
 
  private:
-  void Scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-              uint8_t bottom, uint8_t right);
+  void Scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+              uint8_t right);
   void TakeKey(const Key& key);
   uint16_t Loadable(uint16_t flags) const;
   void Teletype(uint8_t c);
@@ -263,7 +265,7 @@ class ModelPc : public Platform {
   BoundedLog<std::string> dosRequests_;
   struct Failure {
     bool armed = false;
-    uint32_t nth = 0;  // 0: every call
+    uint32_t nth = 0;   // 0: every call
     uint32_t from = 0;  // the calls made when it was armed
     uint16_t error = 0;
   };

@@ -11,18 +11,18 @@ namespace fn {
 // --- The text page ---
 constexpr int kTextColumns = 80;
 constexpr int kTextRows = 25;
-constexpr int kCellBytes = 2;  // character, then attribute
-constexpr int kRowBytes = kTextColumns * kCellBytes;   // 160
-constexpr int kPageCells = kTextColumns * kTextRows;   // 2000
-constexpr int kPageBytes = kPageCells * kCellBytes;    // 4000
+constexpr int kCellBytes = 2;                         // character, then attribute
+constexpr int kRowBytes = kTextColumns * kCellBytes;  // 160
+constexpr int kPageCells = kTextColumns * kTextRows;  // 2000
+constexpr int kPageBytes = kPageCells * kCellBytes;   // 4000
 
 // --- Video memory ---
 constexpr uint16_t kMonoSegment = 0xB000;    // mode 7
 constexpr uint16_t kColourSegment = 0xB800;  // every other mode; also B000:8000
 constexpr uint8_t kMonoMode = 7;
-constexpr uint16_t kCgaBytes = 0x4000;       // modes 4 to 6: 16384 bytes from B800:0000
-constexpr uint16_t kCgaOddBank = 0x2000;     // odd scan lines of the CGA graphics modes
-constexpr int kCgaLineBytes = 80;            // bytes of one scan line in modes 4 to 6
+constexpr uint16_t kCgaBytes = 0x4000;    // modes 4 to 6: 16384 bytes from B800:0000
+constexpr uint16_t kCgaOddBank = 0x2000;  // odd scan lines of the CGA graphics modes
+constexpr int kCgaLineBytes = 80;         // bytes of one scan line in modes 4 to 6
 
 // The segment of the text page in a video mode.
 constexpr uint16_t TextSegmentOf(uint8_t mode) {
@@ -37,21 +37,21 @@ constexpr uint32_t LinearAddress(uint16_t segment, uint16_t offset) {
 
 // --- BIOS data area, segment 0040h ---
 constexpr uint16_t kBiosDataSegment = 0x0040;
-constexpr uint16_t kBiosKeyFlags = 0x0017;      // byte: bit 0 right Shift, bit 1 left Shift
+constexpr uint16_t kBiosKeyFlags = 0x0017;       // byte: bit 0 right Shift, bit 1 left Shift
 constexpr uint16_t kBiosKeyBufferHead = 0x001A;  // word: offset of the next key
 constexpr uint16_t kBiosKeyBufferTail = 0x001C;  // word: offset of the next free slot
 constexpr uint16_t kBiosKeyBuffer = 0x001E;      // 16 words: ASCII, scan code
 constexpr uint16_t kBiosKeyBufferEnd = 0x003E;
 constexpr uint16_t kBiosKeyBufferStartPtr = 0x0080;  // word: where an AT BIOS keeps the buffer
 constexpr uint16_t kBiosKeyBufferEndPtr = 0x0082;    // word
-constexpr uint16_t kBiosVideoMode = 0x0049;     // byte
-constexpr uint16_t kBiosColumns = 0x004A;       // word; routines read its low byte
-constexpr uint16_t kBiosPageSize = 0x004C;      // word
-constexpr uint16_t kBiosPageStart = 0x004E;     // word
-constexpr uint16_t kBiosCursorPos = 0x0050;     // 8 pages of (column, row)
-constexpr uint16_t kBiosCursorEnd = 0x0060;     // byte: last scan line
-constexpr uint16_t kBiosCursorStart = 0x0061;   // byte: first scan line
-constexpr uint16_t kBiosActivePage = 0x0062;    // byte
+constexpr uint16_t kBiosVideoMode = 0x0049;          // byte
+constexpr uint16_t kBiosColumns = 0x004A;            // word; routines read its low byte
+constexpr uint16_t kBiosPageSize = 0x004C;           // word
+constexpr uint16_t kBiosPageStart = 0x004E;          // word
+constexpr uint16_t kBiosCursorPos = 0x0050;          // 8 pages of (column, row)
+constexpr uint16_t kBiosCursorEnd = 0x0060;          // byte: last scan line
+constexpr uint16_t kBiosCursorStart = 0x0061;        // byte: first scan line
+constexpr uint16_t kBiosActivePage = 0x0062;         // byte
 
 constexpr uint8_t kRightShift = 0x01;
 constexpr uint8_t kLeftShift = 0x02;
@@ -66,7 +66,8 @@ constexpr uint8_t kSpeakerBits = 0x03;       // port 61h: timer 2 gate and speak
 constexpr uint32_t kTimerClock = 1193182;    // Hz
 
 // --- The mouse driver (INT 33h) ---
-constexpr uint16_t kMouseReset = 0x0021;          // AX for the software reset; unchanged when no driver answers
+constexpr uint16_t kMouseReset =
+    0x0021;  // AX for the software reset; unchanged when no driver answers
 constexpr uint16_t kMouseDriverAnswered = 0xFFFF;
 
 // --- The processor classes CPU tells apart ---

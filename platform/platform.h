@@ -41,37 +41,38 @@ class Platform {
   // count bytes from offset on, the offset wrapping within the segment, as
   // WriteByte would write them one by one (a string move).
   virtual void WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) {
-    for (uint16_t i = 0; i < count; ++i) WriteByte(segment, static_cast<uint16_t>(offset + i), bytes[i]);
+    for (uint16_t i = 0; i < count; ++i)
+      WriteByte(segment, static_cast<uint16_t>(offset + i), bytes[i]);
   }
 
   // INT 10h
-  virtual void SetVideoMode(uint8_t mode) = 0;             // AH=00h
-  virtual CursorInfo ReadCursor(uint8_t page) = 0;         // AH=03h
-  virtual void ScrollUp(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
-                        uint8_t bottom, uint8_t right) = 0;  // AH=06h
+  virtual void SetVideoMode(uint8_t mode) = 0;      // AH=00h
+  virtual CursorInfo ReadCursor(uint8_t page) = 0;  // AH=03h
+  virtual void ScrollUp(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                        uint8_t right) = 0;  // AH=06h
   virtual void ScrollDown(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
                           uint8_t bottom, uint8_t right) = 0;  // AH=07h
-  virtual uint8_t GetVideoMode() = 0;                      // AH=0Fh, AL
+  virtual uint8_t GetVideoMode() = 0;                          // AH=0Fh, AL
 
   // INT 16h
-  virtual uint16_t ReadKey() = 0;      // AH=00h: waits; scan code << 8 | ASCII
-  virtual uint8_t ShiftFlags() = 0;    // AH=02h: bit 0 right Shift, bit 1 left
+  virtual uint16_t ReadKey() = 0;    // AH=00h: waits; scan code << 8 | ASCII
+  virtual uint8_t ShiftFlags() = 0;  // AH=02h: bit 0 right Shift, bit 1 left
 
   // INT 21h
-  virtual uint8_t DosInputNoEcho() = 0;                 // 07h: 0, then the scan code
-  virtual void DosDisplayString(const char* text) = 0;  // 09h: text ends in '$'
-  virtual uint16_t DosVersion() = 0;                    // 30h: major | minor << 8
-  virtual DosAnswer MakeDirectory(const char* path) = 0;    // 39h
-  virtual DosAnswer RemoveDirectory(const char* path) = 0;  // 3Ah
-  virtual DosAnswer ChangeDirectory(const char* path) = 0;  // 3Bh
+  virtual uint8_t DosInputNoEcho() = 0;                          // 07h: 0, then the scan code
+  virtual void DosDisplayString(const char* text) = 0;           // 09h: text ends in '$'
+  virtual uint16_t DosVersion() = 0;                             // 30h: major | minor << 8
+  virtual DosAnswer MakeDirectory(const char* path) = 0;         // 39h
+  virtual DosAnswer RemoveDirectory(const char* path) = 0;       // 3Ah
+  virtual DosAnswer ChangeDirectory(const char* path) = 0;       // 3Bh
   virtual DosAnswer Open(const char* name, uint8_t access) = 0;  // 3Dh: handle
   virtual DosAnswer Close(uint16_t handle) = 0;                  // 3Eh
   virtual DosAnswer Read(uint16_t handle, void* buffer, uint16_t count) = 0;  // 3Fh: bytes
   // 42h: the offset (signed for Current and End) from the origin; the
   // answer is the new position, so Seek(h, 0, SeekFrom::End) gives the length.
   virtual DosAnswer Seek(uint16_t handle, uint32_t offset, SeekFrom from) = 0;
-  virtual DosAnswer SetHandleCount(uint16_t count) = 0;            // 67h
-  virtual uint8_t StationNumber() = 0;                             // DCh, AL=00h
+  virtual DosAnswer SetHandleCount(uint16_t count) = 0;  // 67h
+  virtual uint8_t StationNumber() = 0;                   // DCh, AL=00h
 
   // INT 33h
   virtual uint16_t MouseReset() = 0;  // AX=0021h: FFFFh when a driver answered
@@ -83,8 +84,8 @@ class Platform {
   virtual void Spin(uint32_t iterations) = 0;
 
   // The processor's flag register and stack.
-  virtual uint16_t PushFlags() = 0;            // PUSHF; POP AX
-  virtual void PopFlags(uint16_t flags) = 0;   // PUSH AX; POPF
+  virtual uint16_t PushFlags() = 0;           // PUSHF; POP AX
+  virtual void PopFlags(uint16_t flags) = 0;  // PUSH AX; POPF
   virtual StackPointerTest PushPopStackPointer() = 0;
 
   // Heard around every routine call (never called by a routine): a

@@ -68,9 +68,11 @@ class ProgramRun {
   Frame frame_;
 };
 
-#define FN_GET(Class, member) \
-  template <>             \
-  inline Class& ProgramRun::Get<Class>() { return member; }
+#define FN_GET(Class, member)              \
+  template <>                              \
+  inline Class& ProgramRun::Get<Class>() { \
+    return member;                         \
+  }
 FN_SUBSYSTEMS(FN_GET)
 #undef FN_GET
 

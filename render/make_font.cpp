@@ -50,11 +50,13 @@ uint32_t Le32(const std::vector<uint8_t>& d, size_t at) {
 bool ParsePsf1(const std::vector<uint8_t>& d, Font* font, std::string* error) {
   const uint8_t mode = d[2], height = d[3];
   const size_t count = (mode & 0x01) ? 512 : 256;
-  if (height != kHeight) return *error = "font is 8x" + std::to_string(height) + ", not 8x16", false;
+  if (height != kHeight)
+    return *error = "font is 8x" + std::to_string(height) + ", not 8x16", false;
   if ((mode & 0x06) == 0) return *error = "font has no Unicode table", false;
   const size_t table = 4 + count * height;
   if (d.size() < table) return *error = "font file is cut short", false;
-  for (size_t g = 0; g < count; ++g) font->glyphs.emplace_back(d.begin() + 4 + g * height, d.begin() + 4 + (g + 1) * height);
+  for (size_t g = 0; g < count; ++g)
+    font->glyphs.emplace_back(d.begin() + 4 + g * height, d.begin() + 4 + (g + 1) * height);
   size_t glyph = 0;
   bool in_sequence = false;
   for (size_t at = table; at + 1 < d.size() && glyph < count; at += 2) {
@@ -78,7 +80,9 @@ bool ParsePsf2(const std::vector<uint8_t>& d, Font* font, std::string* error) {
   const uint32_t header = Le32(d, 8), flags = Le32(d, 12), count = Le32(d, 16);
   const uint32_t bytes = Le32(d, 20), height = Le32(d, 24), width = Le32(d, 28);
   if (width != 8 || height != kHeight || bytes != kHeight)
-    return *error = "font is " + std::to_string(width) + "x" + std::to_string(height) + ", not 8x16", false;
+    return *error =
+               "font is " + std::to_string(width) + "x" + std::to_string(height) + ", not 8x16",
+           false;
   if ((flags & 1) == 0) return *error = "font has no Unicode table", false;
   const size_t table = header + static_cast<size_t>(count) * bytes;
   if (d.size() < table || count > 65536) return *error = "font file is cut short", false;
@@ -111,7 +115,8 @@ bool LoadFont(const std::string& path, Font* font, std::string* error) {
   if (!data) return *error = "cannot read " + path, false;
   const auto& d = *data;
   if (d.size() >= 4 && d[0] == 0x36 && d[1] == 0x04) return ParsePsf1(d, font, error);
-  if (d.size() >= 4 && d[0] == 0x72 && d[1] == 0xB5 && d[2] == 0x4A && d[3] == 0x86) return ParsePsf2(d, font, error);
+  if (d.size() >= 4 && d[0] == 0x72 && d[1] == 0xB5 && d[2] == 0x4A && d[3] == 0x86)
+    return ParsePsf2(d, font, error);
   return *error = path + " is not a PSF font", false;
 }
 
@@ -171,7 +176,9 @@ int main(int argc, char** argv) {
     }
     char line[160];
     int n = std::snprintf(line, sizeof line, "    {");
-    for (int r = 0; r < kHeight; ++r) n += std::snprintf(line + n, sizeof line - n, "0x%02X%s", rows[r], r + 1 < kHeight ? "," : "");
+    for (int r = 0; r < kHeight; ++r)
+      n +=
+          std::snprintf(line + n, sizeof line - n, "0x%02X%s", rows[r], r + 1 < kHeight ? "," : "");
     std::snprintf(line + n, sizeof line - n, "},  // %d\n", code);
     out += line;
   }

@@ -1,7 +1,7 @@
 #include <png.h>
 
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 
 #include "render/render.h"
 

@@ -10,7 +10,8 @@ namespace {
 
 constexpr int kWidth = 640, kHeight = 400;
 constexpr int kRows = kTextRows, kCellHeight = 16;
-constexpr uint32_t kColourText = LinearAddress(kColourSegment, 0), kMonoText = LinearAddress(kMonoSegment, 0),
+constexpr uint32_t kColourText = LinearAddress(kColourSegment, 0),
+                   kMonoText = LinearAddress(kMonoSegment, 0),
                    kGraphics = LinearAddress(kColourSegment, 0);
 constexpr uint32_t kOddBank = kCgaOddBank;
 
@@ -36,11 +37,13 @@ void Fill(Image& image, int x, int y, int w, int h, uint32_t colour) {
 }
 
 // One glyph cell: `scale` screen pixels a font pixel sideways.
-void DrawCell(Image& image, int x, int y, int scale, uint8_t code, uint32_t fore, uint32_t back, bool underline) {
+void DrawCell(Image& image, int x, int y, int scale, uint8_t code, uint32_t fore, uint32_t back,
+              bool underline) {
   const uint8_t* glyph = render_detail::kFont8x16[code];
   for (int row = 0; row < kCellHeight; ++row) {
     const uint8_t bits = (underline && row == kUnderlineRow) ? 0xFF : glyph[row];
-    for (int col = 0; col < 8; ++col) Fill(image, x + col * scale, y + row, scale, 1, (bits & 0x80 >> col) ? fore : back);
+    for (int col = 0; col < 8; ++col)
+      Fill(image, x + col * scale, y + row, scale, 1, (bits & 0x80 >> col) ? fore : back);
   }
 }
 
@@ -50,7 +53,8 @@ struct CellColours {
 };
 
 CellColours ColourCell(uint8_t attribute) {
-  return {kTextColours[Foreground(attribute)], kTextColours[BrightBackground(attribute)], true, false};
+  return {kTextColours[Foreground(attribute)], kTextColours[BrightBackground(attribute)], true,
+          false};
 }
 
 CellColours MonoCell(uint8_t attribute) {
@@ -72,7 +76,8 @@ void RenderText(Image& image, const uint8_t* page, int columns, bool mono) {
     for (int col = 0; col < columns; ++col) {
       const uint8_t* cell = page + (row * columns + col) * 2;
       const CellColours c = mono ? MonoCell(cell[1]) : ColourCell(cell[1]);
-      DrawCell(image, col * cell_width, row * kCellHeight, cell_width / 8, c.glyph ? cell[0] : 0x20, c.fore, c.back, c.underline);
+      DrawCell(image, col * cell_width, row * kCellHeight, cell_width / 8, c.glyph ? cell[0] : 0x20,
+               c.fore, c.back, c.underline);
     }
   }
 }
@@ -96,7 +101,8 @@ void RenderFourColour(Image& image, const uint8_t* memory, const std::array<uint
 void RenderTwoColour(Image& image, const uint8_t* memory) {
   for (int y = 0; y < 200; ++y) {
     const uint8_t* line = ScanLine(memory, y);
-    for (int x = 0; x < 640; ++x) Fill(image, x, 2 * y, 1, 2, (line[x / 8] & 0x80 >> (x % 8)) ? kTextColours[15] : kBlack);
+    for (int x = 0; x < 640; ++x)
+      Fill(image, x, 2 * y, 1, 2, (line[x / 8] & 0x80 >> (x % 8)) ? kTextColours[15] : kBlack);
   }
 }
 
@@ -107,7 +113,10 @@ Image RenderScreen(const uint8_t* memory, uint8_t mode, uint8_t columns) {
   const int native_columns = mode <= 1 ? 40 : 80;
   const int text_columns = (columns == 40 || columns == 80) ? columns : native_columns;
   switch (mode) {
-    case 0: case 1: case 2: case 3:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
       RenderText(image, memory + kColourText, text_columns, false);
       break;
     case 7:

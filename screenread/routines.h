@@ -7,6 +7,7 @@ namespace fn {
 
 template <>
 struct Routines<ScreenFields> {
+  // clang-format off
   static constexpr RoutineRow<ScreenFields> rows[] = {
       {"FNIL", &ScreenFields::FNIL},
       {"FNDEFGET", &ScreenFields::FNDEFGET},
@@ -14,6 +15,7 @@ struct Routines<ScreenFields> {
       {"FNCSCAN1", &ScreenFields::FNCSCAN1},
       {"FNCSCAN2", &ScreenFields::FNCSCAN2},
   };
+  // clang-format on
 };
 
 }  // namespace fn

@@ -15,9 +15,7 @@ bool IsDefGetStop(uint8_t c) { return c == kColon || c >= kFirstStopCode; }
 
 }  // namespace
 
-uint16_t ScreenFields::PageSegment() {
-  return TextSegmentOf(pc_.GetVideoMode());
-}
+uint16_t ScreenFields::PageSegment() { return TextSegmentOf(pc_.GetVideoMode()); }
 
 int ScreenFields::CellOf(uint16_t row, uint16_t column) {
   return (row & 0xFF) * kColumns + (column & 0xFF);

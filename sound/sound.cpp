@@ -54,6 +54,8 @@ void Sound::SOUND(const RefParam* params, int count) {
   pc_.Out(kSystemControlPort, static_cast<uint8_t>(pc_.In(kSystemControlPort) & ~kSpeakerBits));
 }
 
-void Sound::FNMRESET(RunTime& rt) { rt.ReturnLogical(pc_.MouseReset() == kMouseDriverAnswered ? 1 : 0); }
+void Sound::FNMRESET(RunTime& rt) {
+  rt.ReturnLogical(pc_.MouseReset() == kMouseDriverAnswered ? 1 : 0);
+}
 
 }  // namespace fn

@@ -14,7 +14,7 @@ namespace fn {
 constexpr uint16_t kMinPitch = 2;     // counter 19, about 62.8 kHz
 constexpr uint16_t kMaxPitch = 6279;  // counter 62758, about 19 Hz
 constexpr uint16_t kMinDuration = 1;
-constexpr uint16_t kMaxDuration = 6553;  // 65530 steps
+constexpr uint16_t kMaxDuration = 6553;    // 65530 steps
 constexpr uint32_t kStepIterations = 260;  // one duration step of the busy-wait
 
 // The timer channel 2 counter for a pitch value within range: close to

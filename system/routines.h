@@ -7,6 +7,7 @@ namespace fn {
 
 template <>
 struct Routines<SystemServices> {
+  // clang-format off
   static constexpr RoutineRow<SystemServices> rows[] = {
       {"DOSVER", &SystemServices::DOSVER},
       {"CPU", &SystemServices::CPU},
@@ -16,6 +17,7 @@ struct Routines<SystemServices> {
       {"FNMKDIR", &SystemServices::FNMKDIR},
       {"FNRMDIR", &SystemServices::FNRMDIR},
   };
+  // clang-format on
 };
 
 }  // namespace fn

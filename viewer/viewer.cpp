@@ -13,17 +13,17 @@ constexpr uint8_t kNoBlink = 0x80;
 }  // namespace
 
 const Viewer::Action Viewer::kActions[kLastScan - kFirstScan + 1] = {
-    &Viewer::Home,     // 47h
-    &Viewer::Up,       // 48h
-    &Viewer::PageUp,   // 49h
-    &Viewer::Nothing,  // 4Ah keypad minus
-    &Viewer::Left,     // 4Bh
-    &Viewer::Nothing,  // 4Ch keypad 5
-    &Viewer::Right,    // 4Dh
-    &Viewer::Nothing,  // 4Eh keypad plus
-    &Viewer::End,      // 4Fh
-    &Viewer::Down,     // 50h
-    &Viewer::PageDown, // 51h
+    &Viewer::Home,      // 47h
+    &Viewer::Up,        // 48h
+    &Viewer::PageUp,    // 49h
+    &Viewer::Nothing,   // 4Ah keypad minus
+    &Viewer::Left,      // 4Bh
+    &Viewer::Nothing,   // 4Ch keypad 5
+    &Viewer::Right,     // 4Dh
+    &Viewer::Nothing,   // 4Eh keypad plus
+    &Viewer::End,       // 4Fh
+    &Viewer::Down,      // 50h
+    &Viewer::PageDown,  // 51h
 };
 
 void Viewer::FNVIEW(RunTime& rt) {
@@ -139,8 +139,8 @@ void Viewer::DrawPage() {
     const int16_t b = file_.ForwardStep(p);
 #else
     const bool passing = cell >= columns || rightLimit <= offset;
-    const int16_t b = passing ? file_.ForwardTo(p, ViewerFile::kLineFeed, kCarriageReturn)
-                              : file_.ForwardStep(p);
+    const int16_t b =
+        passing ? file_.ForwardTo(p, ViewerFile::kLineFeed, kCarriageReturn) : file_.ForwardStep(p);
 #endif
     if (b == ViewerFile::kNoByte) break;
     if (b == kCarriageReturn) {
@@ -217,8 +217,7 @@ void Viewer::End() {
     before = file_.TopOfPage();
     PageDown();
 #ifndef FNLIB_REAL_MODE
-    if (skip && file_.TopOfPage() != before)
-      skip = file_.SkipToEnd() == ViewerFile::Skip::NotYet;
+    if (skip && file_.TopOfPage() != before) skip = file_.SkipToEnd() == ViewerFile::Skip::NotYet;
 #endif
   } while (file_.TopOfPage() != before);
   PageUp();

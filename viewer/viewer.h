@@ -12,8 +12,8 @@ namespace fn {
 
 class Viewer {
  public:
-  static constexpr uint16_t kWindowOrigin = 480;  // byte offset of the window's first cell
-  static constexpr uint8_t kPageHeight = 21;      // rows, and the lines PgUp and PgDn move
+  static constexpr uint16_t kWindowOrigin = 480;    // byte offset of the window's first cell
+  static constexpr uint8_t kPageHeight = 21;        // rows, and the lines PgUp and PgDn move
   static constexpr uint8_t kStartAttribute = 0x1E;  // yellow on blue
   static constexpr uint8_t kMonoAttribute = 0x70;   // black on light grey
   static constexpr uint16_t kMaxColumns = 255;      // the column count is a byte

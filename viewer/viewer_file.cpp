@@ -170,8 +170,7 @@ ViewerFile::Skip ViewerFile::SkipToEnd() {
   if (!open_ || origin_ == kNothingLoaded || dataEnd_ != kNoDataEnd) return Skip::Declined;
   // The block read to look at goes into the lower half, which must hold
   // nothing that the moves from the top of page still read.
-  if (top_ < origin_ || top_ - origin_ < kHalf || top_ - origin_ > kBufferSize)
-    return Skip::NotYet;
+  if (top_ < origin_ || top_ - origin_ < kHalf || top_ - origin_ > kBufferSize) return Skip::NotYet;
   const DosAnswer length = pc_.Seek(handle_, 0, SeekFrom::End);
   if (!length.ok) return Skip::Declined;
   // The block in which the file ends: the slide that reads it gets a short

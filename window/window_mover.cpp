@@ -21,9 +21,7 @@ WindowMover::WindowMover(Platform& pc) : pc_(pc) {
   for (int i = 0; i < kSnapshotSize; ++i) snapshot_[i] = kSnapshotFill;
 }
 
-uint16_t WindowMover::PageSegment() {
-  return TextSegmentOf(pc_.GetVideoMode());
-}
+uint16_t WindowMover::PageSegment() { return TextSegmentOf(pc_.GetVideoMode()); }
 
 void WindowMover::FNWINDOW(RunTime& rt) {
   const Rect r{static_cast<uint8_t>(rt.ParamInt(1)), static_cast<uint8_t>(rt.ParamInt(2)),
@@ -93,7 +91,8 @@ void WindowMover::CopyCell(uint16_t page, int fromRow, int fromColumn, int toRow
   const uint16_t from = CellOffset(fromRow, fromColumn);
   const uint16_t to = CellOffset(toRow, toColumn);
   pc_.WriteByte(page, to, pc_.ReadByte(page, from));
-  pc_.WriteByte(page, static_cast<uint16_t>(to + 1), pc_.ReadByte(page, static_cast<uint16_t>(from + 1)));
+  pc_.WriteByte(page, static_cast<uint16_t>(to + 1),
+                pc_.ReadByte(page, static_cast<uint16_t>(from + 1)));
 }
 
 void WindowMover::RefillCell(uint16_t page, int row, int column) {

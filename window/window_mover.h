@@ -34,7 +34,7 @@ class WindowMover {
   static constexpr int kCellBytes = fn::kCellBytes;
   static constexpr int kRowBytes = fn::kRowBytes;
   static constexpr int kSnapshotSize = kPageBytes;  // the whole page
-  static constexpr uint8_t kSnapshotFill = 0x3F;            // "?" in attribute 3Fh
+  static constexpr uint8_t kSnapshotFill = 0x3F;    // "?" in attribute 3Fh
 
   explicit WindowMover(Platform& pc);
 

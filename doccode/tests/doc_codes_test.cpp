@@ -17,6 +17,7 @@ struct Case {
 };
 
 // Every row of every table, the no-match answers and the listed edge cases.
+// clang-format off
 const Case kCases[] = {
     {"FNDOC", "11", "CR"}, {"FNDOC", "12", "CP"}, {"FNDOC", "13", "BR"}, {"FNDOC", "14", "BP"},
     {"FNDOC", "15", "GJ"}, {"FNDOC", "16", "PJ"}, {"FNDOC", "17", "SJ"}, {"FNDOC", "18", "DN"},
@@ -43,6 +44,7 @@ const Case kCases[] = {
     {"FNLDDOC", "1", "1"},   {"FNLDDOC", "", ""},     {"FNLDDOC", "12XYZ", "24"},
     {"FNLDDOC", "ABC", "AB"}, {"FNLDDOC", "ul", "ul"},
 };
+// clang-format on
 
 TEST(DocCodes, EveryRowAndEdgeCase) {
   ModelPc pc;

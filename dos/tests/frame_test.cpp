@@ -22,11 +22,33 @@ DosValue Floating(double d) {
 
 TEST(DosFrame, FloatingParametersReadAsTheHostFrameReadsThem) {
   const double inf = std::numeric_limits<double>::infinity();
-  const double values[] = {0.0,     -0.0,     0.5,      -0.5,          1.0,           -1.0,
-                           1.5,     -1.5,     65535.9,  65536.0,       65536.7,       -65536.0,
-                           -65537.5, 4.5e9,   -4.5e9,   9.3e18,        1.2345678e22,  -1.2345678e22,
-                           0x1p52 + 3, 0x1p53 + 2, 0x1p63 + 0x1p11, 0x1p67 + 0x1p15, 1e308, 5e-324,
-                           inf,     -inf,     std::numeric_limits<double>::quiet_NaN()};
+  const double values[] = {0.0,
+                           -0.0,
+                           0.5,
+                           -0.5,
+                           1.0,
+                           -1.0,
+                           1.5,
+                           -1.5,
+                           65535.9,
+                           65536.0,
+                           65536.7,
+                           -65536.0,
+                           -65537.5,
+                           4.5e9,
+                           -4.5e9,
+                           9.3e18,
+                           1.2345678e22,
+                           -1.2345678e22,
+                           0x1p52 + 3,
+                           0x1p53 + 2,
+                           0x1p63 + 0x1p11,
+                           0x1p67 + 0x1p15,
+                           1e308,
+                           5e-324,
+                           inf,
+                           -inf,
+                           std::numeric_limits<double>::quiet_NaN()};
   for (double d : values) {
     Frame host;
     const Value param = Value::Floating(d);

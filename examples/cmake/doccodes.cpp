@@ -24,7 +24,8 @@ int main() {
   for (const Case& c : cases) {
     const Value v = run.Call(c.routine, {Value::Character(c.param)});
     if (v.Text() != c.answer) {
-      std::printf("%s(\"%s\") gave %s, not \"%s\"\n", c.routine, c.param, v.Literal().c_str(), c.answer);
+      std::printf("%s(\"%s\") gave %s, not \"%s\"\n", c.routine, c.param, v.Literal().c_str(),
+                  c.answer);
       ++wrong;
     }
   }

@@ -22,7 +22,8 @@ int main() {
   }
 
   run.Say(10, 2, "to be scrolled away");
-  run.Call("FNSCROLL", {Value::Character("U"), Value::Integer(10), Value::Integer(12), Value::Integer(0)});
+  run.Call("FNSCROLL",
+           {Value::Character("U"), Value::Integer(10), Value::Integer(12), Value::Integer(0)});
   if (run.CharAt(10, 2) != ' ') {
     std::puts("FNSCROLL left the band unblanked");
     ++wrong;

@@ -127,11 +127,11 @@ TEST(RoutineTable, FindsNamesWithoutRegardToCase) {
   EXPECT_EQ(t.All().size(), 2u);
 }
 
-
 // Every name of the system is found whatever its case, and near misses
 // (a letter more or less, one changed) are not; a name listed twice finds
 // the first.
 TEST(RoutineTable, FindsEveryNameAndNothingElse) {
+  // clang-format off
   static const Routine all[] = {
       {"FNDOC", Form::Plain, Nothing, nullptr},    {"FNRDOC", Form::Plain, Nothing, nullptr},
       {"FNREV", Form::Plain, Nothing, nullptr},    {"FNLDDOC", Form::Plain, Nothing, nullptr},
@@ -145,6 +145,7 @@ TEST(RoutineTable, FindsEveryNameAndNothingElse) {
       {"FNMKDIR", Form::Plain, Nothing, nullptr},  {"FNRMDIR", Form::Plain, Nothing, nullptr},
       {"SOUND", Form::Reference, nullptr, nullptr}, {"FNMRESET", Form::Plain, Nothing, nullptr},
   };
+  // clang-format on
   const RoutineTable t({{all, 12}, {all + 12, std::size(all) - 12}});
   for (const Routine& r : all) {
     std::string lower = r.name;

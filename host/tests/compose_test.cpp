@@ -15,9 +15,9 @@ void Put(ModelPc& pc, int row, int column, uint8_t ch, uint8_t attr) {
 
 TEST(Compose, ShowsTheTextPageInItsColours) {
   ModelPc pc;
-  Put(pc, 0, 0, 0xC9, 0x1E);   // ╔ yellow on blue
-  Put(pc, 3, 10, 0x01, 0x9E);  // ☺ with the blink bit: bright background
-  Put(pc, 24, 79, 0xDB, 0x4F); // █ in the last cell
+  Put(pc, 0, 0, 0xC9, 0x1E);    // ╔ yellow on blue
+  Put(pc, 3, 10, 0x01, 0x9E);   // ☺ with the blink bit: bright background
+  Put(pc, 24, 79, 0xDB, 0x4F);  // █ in the last cell
   TermImage img = Compose(pc, 100, 30);
   ASSERT_FALSE(img.tooSmall);
   EXPECT_EQ(img.columns, 100);

@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 class TempTree {
  public:
   TempTree() {
-    root_ = fs::temp_directory_path() / ("fnlib_host_" + std::to_string(::getpid()) + "_" +
-                                         std::to_string(counter_++));
+    root_ = fs::temp_directory_path() /
+            ("fnlib_host_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
     fs::create_directories(root_);
   }
   ~TempTree() {
@@ -68,6 +68,7 @@ TEST(HostDos, PathRulesOnARealTree) {
     const char* name;
     std::string want;
   };
+  // clang-format off
   const Case opens[] = {
       {"REPORTS\\MARCH.TXT", "march"},       // case-insensitive to the names that exist
       {"c:/reports/march.txt", "march"},
@@ -78,6 +79,7 @@ TEST(HostDos, PathRulesOnARealTree) {
       {"REPORTS\\APRIL.TXT", "error 2"},
       {"NOWHERE\\APRIL.TXT", "error 3"},
   };
+  // clang-format on
   for (const auto& c : opens) EXPECT_EQ(ReadAll(pc, c.name), c.want) << c.name;
 
   EXPECT_TRUE(pc.ChangeDirectory("reports").ok);
@@ -250,10 +252,12 @@ TEST(HostMouse, ResetAnswersForTheTerminal) {
     bool headless, offers, noMouse;
     uint16_t answer;
   };
+  // clang-format off
   const Case cases[] = {
       {false, true, false, 0xFFFF}, {false, false, false, 0x0021}, {false, true, true, 0x0021},
       {true, false, false, 0xFFFF},  // headless: the model's driver
   };
+  // clang-format on
   for (const auto& c : cases) {
     FakeConsole console;
     console.mouse = c.offers;

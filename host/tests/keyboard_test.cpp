@@ -16,6 +16,7 @@ struct TermKeyCase {
 
 TEST(KeyFromTermKey, GivesTheBiosCodesWithTheShiftState) {
   const Modifiers none, shift{true, false, false}, ctrl{false, true, false};
+  // clang-format off
   const TermKeyCase cases[] = {
       {TermKey::Home, none, 0, 0x47, false},  {TermKey::Up, none, 0, 0x48, false},
       {TermKey::PgUp, none, 0, 0x49, false},  {TermKey::Left, none, 0, 0x4B, false},
@@ -36,6 +37,7 @@ TEST(KeyFromTermKey, GivesTheBiosCodesWithTheShiftState) {
       {TermKey::PadDigit7, none, '7', 0x47, false}, {TermKey::PadCentre, none, 0, 0x4C, false},
       {TermKey::PadEnter, none, 0x0D, 0x1C, false}, {TermKey::BackTab, shift, 0, 0x0F, true},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const Key k = KeyFromTermKey(c.key, c.mods);
     EXPECT_EQ(k.ascii, c.ascii) << static_cast<int>(c.key);
@@ -49,6 +51,7 @@ TEST(KeyFromChar, GivesAsciiWithItsScanCode) {
     char32_t c;
     uint8_t ascii, scan;
   };
+  // clang-format off
   const Case cases[] = {
       {0x1B, 0x1B, 0x01}, {0x0D, 0x0D, 0x1C}, {0x09, 0x09, 0x0F}, {0x7F, 0x08, 0x0E},
       {0x03, 0x03, 0x2E},  // Ctrl+C is a key like any other
@@ -57,6 +60,7 @@ TEST(KeyFromChar, GivesAsciiWithItsScanCode) {
       {U'\u00e9', 0x82, 0x00},  // é is code page 437's 82h
       {U'\u2592', 0xB1, 0x00},
   };
+  // clang-format on
   for (const auto& c : cases) {
     auto k = KeyFromChar(c.c);
     ASSERT_TRUE(k.has_value()) << static_cast<uint32_t>(c.c);
@@ -82,7 +86,8 @@ TEST(ExtraKeySequences, KnowTheShiftedKeysXtermAndTmuxSend) {
   };
   const auto& all = ExtraKeySequences();
   for (const auto& c : cases) {
-    auto it = std::find_if(all.begin(), all.end(), [&](const KeySequence& s) { return s.sequence == c.sequence; });
+    auto it = std::find_if(all.begin(), all.end(),
+                           [&](const KeySequence& s) { return s.sequence == c.sequence; });
     ASSERT_NE(it, all.end()) << c.sequence + 1;
     EXPECT_EQ(it->key, c.key) << c.sequence + 1;
     EXPECT_EQ(it->mods.shift, c.shift) << c.sequence + 1;

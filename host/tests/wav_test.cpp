@@ -43,7 +43,8 @@ Wav Parse(const std::string& f) {
   EXPECT_EQ(f.substr(36, 4), "data");
   const uint32_t n = Le32(f, 40);
   EXPECT_EQ(n + 44, f.size());
-  for (size_t i = 44; i + 1 < f.size(); i += 2) w.samples.push_back(static_cast<int16_t>(Le16(f, i)));
+  for (size_t i = 44; i + 1 < f.size(); i += 2)
+    w.samples.push_back(static_cast<int16_t>(Le16(f, i)));
   return w;
 }
 
@@ -96,15 +97,15 @@ TEST(SpeakerTrack, FollowsThePortsAndKeepsBeepsOnTwoKeysApart) {
   Beep(pc);
   pc.Spin(1000);  // speaker off: silence
   Beep(pc);
-  pc.ReadKey();   // a key wait between the second and third beep
+  pc.ReadKey();  // a key wait between the second and third beep
   Beep(pc);
   Beep(pc);       // straight after: one long tone, as on the PC
   pc.Spin(5000);  // a silence at the end is left out
   pc.Track().Finish();
   const double beep = 0x7000 / kIterationsPerSecond;
   const double hz = 1193182.0 / 256;
-  const std::vector<ToneSpan> want = {{hz, beep}, {0, 1000 / kIterationsPerSecond}, {hz, beep},
-                                      {0, kKeyWaitGap}, {hz, 2 * beep}};
+  const std::vector<ToneSpan> want = {
+      {hz, beep}, {0, 1000 / kIterationsPerSecond}, {hz, beep}, {0, kKeyWaitGap}, {hz, 2 * beep}};
   ASSERT_EQ(spans.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     EXPECT_DOUBLE_EQ(spans[i].hz, want[i].hz) << i;
@@ -115,7 +116,8 @@ TEST(SpeakerTrack, FollowsThePortsAndKeepsBeepsOnTwoKeysApart) {
 
 TEST(Wav, SoxReadsTheLengthAndPitch) {
   if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
-  const auto path = std::filesystem::temp_directory_path() / ("fnlib_wav_" + std::to_string(::getpid()) + ".wav");
+  const auto path =
+      std::filesystem::temp_directory_path() / ("fnlib_wav_" + std::to_string(::getpid()) + ".wav");
   {
     std::ofstream f(path, std::ios::binary);
     f << WavBytes({{440.0, 1.5}});

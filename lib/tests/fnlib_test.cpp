@@ -2,7 +2,6 @@
 #include <fnlib/fnlib.h>
 #include <gtest/gtest.h>
 
-
 #include "platform/testing/temp_dir.h"
 
 namespace {

@@ -27,11 +27,14 @@ TEST(Cp437, BytesThatAreNoCharacterStayAsTheyAre) {
   const struct {
     std::string in, out;
   } cases[] = {
-      {"\xC9\xCD\xBB", "\xC9\xCD\xBB"},      // code page 437 bytes already
-      {"\xE2\x95", "\xE2\x95"},              // cut short
-      {"\xC0\x80", "\xC0\x80"},              // an overlong NUL
-      {"\xE2\x82\xAC", "\xE2\x82\xAC"},      // the euro sign has no code
-      {"a\xE2\x95\x94" "b", "a\xC9" "b"},
+      {"\xC9\xCD\xBB", "\xC9\xCD\xBB"},  // code page 437 bytes already
+      {"\xE2\x95", "\xE2\x95"},          // cut short
+      {"\xC0\x80", "\xC0\x80"},          // an overlong NUL
+      {"\xE2\x82\xAC", "\xE2\x82\xAC"},  // the euro sign has no code
+      {"a\xE2\x95\x94"
+       "b",
+       "a\xC9"
+       "b"},
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToCp437(c.in), c.out);
 }

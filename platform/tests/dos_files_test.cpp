@@ -29,12 +29,17 @@ TEST(DosFiles, PathRules) {
     const char* path;
     bool opens;
   } cases[] = {
-      {"LEDGER\\REPORT.TXT", true},      {"ledger/report.txt", true},
-      {"C:\\LEDGER\\REPORT.TXT", true},  {"c:ledger\\report.txt", true},
+      {"LEDGER\\REPORT.TXT", true},
+      {"ledger/report.txt", true},
+      {"C:\\LEDGER\\REPORT.TXT", true},
+      {"c:ledger\\report.txt", true},
       {"\\..\\..\\LEDGER\\REPORT.TXT", true},  // .. stops at the root
-      {"LEDGER\\SUB\\..\\REPORT.TXT", true},   {"LEDGER\\.\\REPORT.TXT", true},
-      {"LEDGER\\NOPE.TXT", false},       {"D:\\LEDGER\\REPORT.TXT", false},
-      {"", false},                        {"LEDGER", false},  // a directory
+      {"LEDGER\\SUB\\..\\REPORT.TXT", true},
+      {"LEDGER\\.\\REPORT.TXT", true},
+      {"LEDGER\\NOPE.TXT", false},
+      {"D:\\LEDGER\\REPORT.TXT", false},
+      {"", false},
+      {"LEDGER", false},  // a directory
   };
   for (const Case& k : cases) {
     DosAnswer a = dos.Open(k.path, 0);
@@ -116,7 +121,7 @@ TEST(DosFiles, HandlesReadSeekAndClose) {
   EXPECT_EQ(buf[0], '5');
   DosAnswer before = dos.Seek(fh, static_cast<uint32_t>(-11), SeekFrom::End);
   EXPECT_FALSE(before.ok);
-  EXPECT_EQ(dos.Seek(fh, 0, SeekFrom::Current).value, 6u);  // unchanged
+  EXPECT_EQ(dos.Seek(fh, 0, SeekFrom::Current).value, 6u);          // unchanged
   EXPECT_EQ(dos.Open("F.TXT", 1).value, dos_error::kAccessDenied);  // read only
   EXPECT_TRUE(dos.Open("F.TXT", 0).ok);
   EXPECT_EQ(dos.Open("F.TXT", 0).value, dos_error::kTooManyOpenFiles);
@@ -147,9 +152,9 @@ class Sandbox : public ::testing::Test {
     fs::create_symlink("../outside", Root() / "LINKDIR");
     fs::create_symlink("../outside/SECRET.TXT", Root() / "FILELINK.TXT");
     fs::create_symlink("../../outside", Root() / "INSIDE" / "UP");
-    fs::create_symlink("INSIDE/UP", Root() / "CHAIN");           // escapes one link further on
-    fs::create_symlink(Root() / "INSIDE", Root() / "ABS");       // absolute, though inside
-    fs::create_symlink("INSIDE", Root() / "GOOD");               // stays inside
+    fs::create_symlink("INSIDE/UP", Root() / "CHAIN");            // escapes one link further on
+    fs::create_symlink(Root() / "INSIDE", Root() / "ABS");        // absolute, though inside
+    fs::create_symlink("INSIDE", Root() / "GOOD");                // stays inside
     fs::create_symlink("../INSIDE", Root() / "INSIDE" / "BACK");  // climbs, but stays inside
   }
   fs::path Root() const { return t_.Path() / "root"; }
@@ -213,11 +218,13 @@ TEST_F(Sandbox, LinksLeadingOutAnswerAsMissingPaths) {
 }
 
 TEST_F(Sandbox, LinksStayingInsideWorkUnlessEveryLinkIsRefused) {
+  // clang-format off
   const Case inside[] = {
       {"open", "GOOD\\FILE.TXT", kOk},        {"open", "INSIDE\\BACK\\FILE.TXT", kOk},
       {"chdir", "GOOD", kOk},                 {"mkdir", "GOOD\\NEW", kOk},
       {"rmdir", "INSIDE\\BACK\\NEW", kOk},    {"rmdir", "GOOD", dos_error::kAccessDenied},
   };
+  // clang-format on
   DosFiles beneath({{'C', Root()}});
   ASSERT_EQ(beneath.Links(), LinkRule::kBeneath) << "this kernel has openat2";
   for (const Case& c : inside) {
@@ -307,7 +314,8 @@ TEST(DosFiles, FilesOfFourGibibytesAreRefusedAndNoPositionWraps) {
 
   // Grown past 4 GiB while open, it reads and seeks as if it ended at
   // FFFFFFFFh.
-  ASSERT_EQ(::truncate((c.Path() / "FULL.TXT").c_str(), static_cast<off_t>((1ull << 32) + 4096)), 0);
+  ASSERT_EQ(::truncate((c.Path() / "FULL.TXT").c_str(), static_cast<off_t>((1ull << 32) + 4096)),
+            0);
   EXPECT_EQ(dos.Seek(fh, 0, SeekFrom::End).value, 0xFFFFFFFFu);
   EXPECT_FALSE(dos.Seek(fh, 1, SeekFrom::End).ok);
   dos.Seek(fh, 0xFFFFFFF0u, SeekFrom::Start);
@@ -324,15 +332,33 @@ TEST(DosNames, TheFormDosGivesANameOrItsRefusal) {
     const char* given;
     const char* dos;  // null: refused
   } cases[] = {
-      {"LONGNAME123", "LONGNAME"},   {"report.text", "REPORT.TEX"}, {"Ledger", "LEDGER"},
-      {"ABC.", "ABC"},               {"cash  ", "CASH"},            {"MY DIR", "MY DIR"},
-      {".", "."},                    {"..", ".."},                  {"\xE9T\xC9.d", "\xE9T\xC9.D"},
-      {"A.B.C", nullptr},            {".TXT", nullptr},             {".hidden", nullptr},
-      {"", nullptr},                 {"A*", nullptr},               {"A?B", nullptr},
-      {"A<B", nullptr},              {"A>B", nullptr},              {"A|B", nullptr},
-      {"A+B", nullptr},              {"A=B", nullptr},              {"A;B", nullptr},
-      {"A,B", nullptr},              {"[A]", nullptr},              {"\"A\"", nullptr},
-      {"A\x01", nullptr},            {"A:B", nullptr},              {"TAB\tX", nullptr},
+      {"LONGNAME123", "LONGNAME"},
+      {"report.text", "REPORT.TEX"},
+      {"Ledger", "LEDGER"},
+      {"ABC.", "ABC"},
+      {"cash  ", "CASH"},
+      {"MY DIR", "MY DIR"},
+      {".", "."},
+      {"..", ".."},
+      {"\xE9T\xC9.d", "\xE9T\xC9.D"},
+      {"A.B.C", nullptr},
+      {".TXT", nullptr},
+      {".hidden", nullptr},
+      {"", nullptr},
+      {"A*", nullptr},
+      {"A?B", nullptr},
+      {"A<B", nullptr},
+      {"A>B", nullptr},
+      {"A|B", nullptr},
+      {"A+B", nullptr},
+      {"A=B", nullptr},
+      {"A;B", nullptr},
+      {"A,B", nullptr},
+      {"[A]", nullptr},
+      {"\"A\"", nullptr},
+      {"A\x01", nullptr},
+      {"A:B", nullptr},
+      {"TAB\tX", nullptr},
   };
   for (const Case& c : cases) {
     auto n = DosFiles::DosName(c.given);
@@ -347,10 +373,14 @@ TEST(DosNames, TheFormDosGivesANameOrItsRefusal) {
     bool reachable;  // as it stands
     const char* alias;
   } aliases[] = {
-      {"report.txt", true, "REPORT.TXT"},     {"LongReportName.txt", false, "LONGREPO.TXT"},
-      {"a\\b.txt", false, "AB.TXT"},          {"trail ", false, "TRAIL"},
-      {".hidden", false, "FILE.HID"},         {"Q1 report 2024.html", false, "Q1REPORT.HTM"},
-      {"...", false, "FILE"},                 {"notes.tar.gz", false, "NOTESTAR.GZ"},
+      {"report.txt", true, "REPORT.TXT"},
+      {"LongReportName.txt", false, "LONGREPO.TXT"},
+      {"a\\b.txt", false, "AB.TXT"},
+      {"trail ", false, "TRAIL"},
+      {".hidden", false, "FILE.HID"},
+      {"Q1 report 2024.html", false, "Q1REPORT.HTM"},
+      {"...", false, "FILE"},
+      {"notes.tar.gz", false, "NOTESTAR.GZ"},
   };
   for (const Alias& a : aliases) {
     EXPECT_EQ(DosFiles::IsDosName(a.host), a.reachable) << a.host;
@@ -377,9 +407,12 @@ TEST(DosNames, AppliedToEveryRequest) {
     const char* path;
     uint16_t error;
   } refusals[] = {
-      {"mkdir", "A.B.C", dos_error::kPathNotFound},   {"mkdir", "BAD*", dos_error::kPathNotFound},
-      {"mkdir", "X|Y", dos_error::kPathNotFound},     {"chdir", "A.B.C", dos_error::kPathNotFound},
-      {"rmdir", "[A]", dos_error::kPathNotFound},     {"open", "A.B.C", dos_error::kFileNotFound},
+      {"mkdir", "A.B.C", dos_error::kPathNotFound},
+      {"mkdir", "BAD*", dos_error::kPathNotFound},
+      {"mkdir", "X|Y", dos_error::kPathNotFound},
+      {"chdir", "A.B.C", dos_error::kPathNotFound},
+      {"rmdir", "[A]", dos_error::kPathNotFound},
+      {"open", "A.B.C", dos_error::kFileNotFound},
       {"open", "BAD?\\X.TXT", dos_error::kPathNotFound},
       // Host names that are not DOS names are not reached at all.
       {"open", "LongReportName.txt", dos_error::kFileNotFound},

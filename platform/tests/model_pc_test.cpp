@@ -26,8 +26,11 @@ TEST(ModelVideo, ModeSetClearsHomesAndKeepsTheBiosDataCurrent) {
     uint8_t columns;
     uint16_t segment;
     uint8_t cursorStart, cursorEnd;
-  } cases[] = {{0, 40, 0xB800, 6, 7},  {1, 40, 0xB800, 6, 7}, {2, 80, 0xB800, 6, 7},
-               {3, 80, 0xB800, 6, 7},  {7, 80, 0xB000, 0x0B, 0x0C}};
+  } cases[] = {{0, 40, 0xB800, 6, 7},
+               {1, 40, 0xB800, 6, 7},
+               {2, 80, 0xB800, 6, 7},
+               {3, 80, 0xB800, 6, 7},
+               {7, 80, 0xB000, 0x0B, 0x0C}};
   for (const Case& c : cases) {
     ModelPc pc;
     pc.Say(3, 4, "X");
@@ -107,7 +110,7 @@ TEST(ModelVideo, ScrollBlanksOnZeroOrTooLargeCountsAndClipsCorners) {
 
 TEST(ModelKeyboard, ExtendedKeysAndShiftThroughDosAndBios) {
   ModelPc pc;
-  pc.PushKey({0, 0x49, true});   // Shift+PgUp
+  pc.PushKey({0, 0x49, true});      // Shift+PgUp
   pc.PushKey({0x03, 0x2E, false});  // Ctrl+C
   pc.PushKey({'q', 0x10, false});
   int waits = 0;

@@ -23,8 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // By DosService's order.
-const char* const kServiceNames[kDosServiceCount] = {"open",    "read",       "seek",             "close",
-                                     "make dir", "remove dir", "change directory", "handle count"};
+const char* const kServiceNames[kDosServiceCount] = {
+    "open", "read", "seek", "close", "make dir", "remove dir", "change directory", "handle count"};
 
 struct Fault {
   DosService service;
@@ -62,7 +62,7 @@ constexpr uint8_t kHome = 0x47, kPgUp = 0x49, kEnd = 0x4F, kPgDn = 0x51;
 struct Outcome {
   Value answer;
   std::optional<Fault> fault;
-  std::vector<std::string> trace;          // DOS requests and port writes, in order
+  std::vector<std::string> trace;                // DOS requests and port writes, in order
   std::vector<std::vector<std::string>> sights;  // the window's rows at each key wait
   int columns = 0;
   size_t beeps = 0;
@@ -181,8 +181,9 @@ void CheckView(const Outcome& o) {
     EXPECT_EQ(o.beeps, 1u);
     EXPECT_TRUE(o.sights.empty());
     // The open is the one request: nothing read, nothing to close.
-    const auto requests = std::count_if(o.trace.begin(), o.trace.end(),
-                                        [](const std::string& l) { return l.rfind("OUT ", 0) != 0; });
+    const auto requests = std::count_if(o.trace.begin(), o.trace.end(), [](const std::string& l) {
+      return l.rfind("OUT ", 0) != 0;
+    });
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(o.trace.front().rfind("3D ", 0), 0u);
     return;
@@ -209,6 +210,7 @@ void CheckUnsupportedMode(const Outcome& o) {
 
 bool Exists(const Outcome& o, const char* name) { return fs::exists(o.drive->Path() / name); }
 
+// clang-format off
 const Scenario kScenarios[] = {
     {"view, paging both ways", 3, "FNVIEW", Value::Character("LEDGER.TXT"),
      Keys({{Ext(kPgDn), 12}, {Ext(kPgUp), 12}, {Ext(kEnd), 1}, {Ext(kHome), 1}, {Ext(kEnd), 1},
@@ -243,6 +245,7 @@ const Scenario kScenarios[] = {
        EXPECT_EQ(o.answer, Value::Integer(o.Faulted(DosService::Handles) ? 8 : 0));
      }},
 };
+// clang-format on
 
 TEST(DosFaults, EachServiceFailingAtEachCallGivesTheDocumentedAnswer) {
   for (const Scenario& s : kScenarios) {
@@ -252,10 +255,12 @@ TEST(DosFaults, EachServiceFailingAtEachCallGivesTheDocumentedAnswer) {
     // How often each service was called when nothing failed.
     uint32_t calls[kDosServiceCount] = {};
     for (const std::string& line : clean.trace) {
+      // clang-format off
       static const std::pair<const char*, DosService> kRequests[] = {
           {"3D ", DosService::Open},    {"3F ", DosService::Read},      {"42 ", DosService::Seek},
           {"3E ", DosService::Close},   {"39 ", DosService::MakeDir},   {"3A ", DosService::RemoveDir},
           {"3B ", DosService::ChangeDir}, {"67 ", DosService::Handles}};
+      // clang-format on
       for (const auto& [prefix, service] : kRequests)
         if (line.rfind(prefix, 0) == 0) ++calls[static_cast<int>(service)];
     }

@@ -26,9 +26,9 @@ TEST(ProgramRun, UnknownNameIsAnErrorThatNamesIt) {
 }
 
 TEST(ProgramRun, TheTableHoldsEveryRoutineOfTheSystemOnce) {
-  const char* names[] = {"FNDOC",    "FNRDOC",   "FNREV",    "FNLDDOC", "FNIL",    "FNDEFGET",
+  const char* names[] = {"FNDOC",    "FNRDOC",   "FNREV",    "FNLDDOC",  "FNIL",     "FNDEFGET",
                          "FNCURCHR", "FNCSCAN1", "FNCSCAN2", "FNWINDOW", "FNSCROLL", "GRAPHICS",
-                         "FNVIEW",   "DOSVER",   "CPU",      "FNLANNUM", "FNFILES", "FNCHDIR",
+                         "FNVIEW",   "DOSVER",   "CPU",      "FNLANNUM", "FNFILES",  "FNCHDIR",
                          "FNMKDIR",  "FNRMDIR",  "SOUND",    "FNMRESET"};
   EXPECT_EQ(ProgramRun::Table().All().size(), std::size(names));
   for (const char* name : names) {

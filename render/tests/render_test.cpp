@@ -23,11 +23,14 @@ uint32_t Pixel(const Image& image, int x, int y) {
   return p[0] << 16 | p[1] << 8 | p[2];
 }
 
-bool GlyphBit(uint8_t code, int col, int row) { return render_detail::kFont8x16[code][row] & (0x80 >> col); }
+bool GlyphBit(uint8_t code, int col, int row) {
+  return render_detail::kFont8x16[code][row] & (0x80 >> col);
+}
 
 // The cell at (x0, y0), `scale` pixels wide a font column, shows `code` in
 // `fore` on `back`.
-void ExpectCell(const Image& image, int x0, int y0, int scale, uint8_t code, uint32_t fore, uint32_t back) {
+void ExpectCell(const Image& image, int x0, int y0, int scale, uint8_t code, uint32_t fore,
+                uint32_t back) {
   int lit = 0;
   for (int row = 0; row < 16; ++row)
     for (int x = 0; x < 8 * scale; ++x) {
@@ -109,7 +112,7 @@ TEST(RenderText, MonochromeFollowsTheMdaAttributes) {
 
 TEST(RenderGraphics, Mode4ByteHoldsFourPixelsLeftmostHigh) {
   auto memory = Memory();
-  memory[0xB8000] = 0xE4;               // scan line 0: colours 3, 2, 1, 0
+  memory[0xB8000] = 0xE4;                // scan line 0: colours 3, 2, 1, 0
   memory[0xB8000 + 0x2000 + 80] = 0x1B;  // scan line 3: colours 0, 1, 2, 3
   const Image image = RenderScreen(memory.data(), 4, 40);
   ASSERT_EQ(image.width, 640);
@@ -172,7 +175,8 @@ TEST(WritePng, FailsWithReasonOnBadPathOrImage) {
   EXPECT_FALSE(WritePng(image, "/nonexistent-dir/x.png", &error));
   EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
   error.clear();
-  EXPECT_FALSE(WritePng(Image{2, 2, std::vector<uint8_t>(5, 0)}, testing::TempDir() + "bad.png", &error));
+  EXPECT_FALSE(
+      WritePng(Image{2, 2, std::vector<uint8_t>(5, 0)}, testing::TempDir() + "bad.png", &error));
   EXPECT_FALSE(error.empty());
   EXPECT_FALSE(WritePng(image, "/nonexistent-dir/x.png", nullptr));
 }

@@ -59,7 +59,10 @@ TEST_F(ScreenFieldsTest, NumericFieldAndLabelledFieldLeftOfThePosition) {
       {"frame character left", "X12\xB3", 4, 0, "      "},
       {"code 127 stops, 126 is taken", "X\x7F~", 3, 0, "     ~"},
       {"seven and more: the nearest six", "XABCDEFGH", 9, 0, "CDEFGH"},
-      {"frame character ends the label", "\xC4" "AB", 3, 0, "    AB"},
+      {"frame character ends the label",
+       "\xC4"
+       "AB",
+       3, 0, "    AB"},
       {"blanks counted, stop at letter", "X 1  ", 5, 4, " X 1  "},
   };
   int row = 0;
@@ -121,7 +124,8 @@ TEST_F(ScreenFieldsTest, PageFollowsTheVideoModeOfEachCall) {
   pc.Say(1, 0, "X:C9");
   uint8_t* m = pc.Memory();
   const char mono[] = "Y:M77";
-  for (int i = 0; i < 5; ++i) m[ModelPc::Linear(kMonoSegment, static_cast<uint16_t>((80 + i) * 2))] = mono[i];
+  for (int i = 0; i < 5; ++i)
+    m[ModelPc::Linear(kMonoSegment, static_cast<uint16_t>((80 + i) * 2))] = mono[i];
   EXPECT_EQ(Curchr(1, 2), "C");
   EXPECT_EQ(Fnil(1, 4), 1);
   pc.SetVideoMode(0x87);  // mode 7, video memory kept
@@ -176,6 +180,7 @@ TEST_F(ScreenFieldsTest, PositionBeyondThePageReadsNothingOutsideIt) {
     const char* defget;
     const char* curchr;
   };
+  // clang-format off
   const Case cases[] = {
       {24, 80, 2, "    99", ""},  // left neighbour is (24, 79), inside the page
       {25, 0, 2, "    99", ""},
@@ -184,6 +189,7 @@ TEST_F(ScreenFieldsTest, PositionBeyondThePageReadsNothingOutsideIt) {
       {255, 255, 0, "      ", ""},
       {24, 79, 1, "     9", "9"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
     EXPECT_EQ(Fnil(c.row, c.col), c.fnil);

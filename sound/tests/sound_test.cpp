@@ -46,6 +46,7 @@ TEST(SoundTone, CounterPortBytesAndSteps) {
     int64_t duration;
     uint16_t counter;
   };
+  // clang-format off
   const Case cases[] = {
       {100, 1, 999},    // E7h then 03h
       {440, 5, 4400},
@@ -54,6 +55,7 @@ TEST(SoundTone, CounterPortBytesAndSteps) {
       {6279, 1, 62758}, // the lowest tone
       {440, 6553, 4400},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const Sounded s = RunSound({Value::Integer(c.pitch), Value::Integer(c.duration)});
     EXPECT_EQ(s.result, Value::Nil());
@@ -84,6 +86,7 @@ TEST(SoundTone, KeepsTheOtherBitsOfPort61) {
 }
 
 TEST(SoundTone, PitchOutOfRangeSoundsNothingAndTouchesNoPort) {
+  // clang-format off
   const Value pitches[] = {
       Value::Integer(0),      Value::Integer(1),        Value::Integer(6280),
       Value::Integer(65535),  Value::Integer(65536 + 440), Value::Integer(-440),
@@ -93,6 +96,7 @@ TEST(SoundTone, PitchOutOfRangeSoundsNothingAndTouchesNoPort) {
       Value::Nil(),           Value::Logical(true),     Bytes(""),
       Bytes("\x01"),          Value::Character(std::string("\x89\x18", 2)),  // 6281
   };
+  // clang-format on
   for (const Value& p : pitches) {
     const Sounded s = RunSound({p, Value::Integer(5)});
     EXPECT_TRUE(s.writes.empty()) << ToLiteral(p);
@@ -107,6 +111,7 @@ TEST(SoundTone, DurationOutOfRangeIsClamped) {
     Value duration;
     uint64_t steps;
   };
+  // clang-format off
   const Case cases[] = {
       {Value::Integer(0), 10},
       {Value::Integer(-5), 10},
@@ -117,6 +122,7 @@ TEST(SoundTone, DurationOutOfRangeIsClamped) {
       {Value::Floating(1e12), 65530},
       {Value::Floating(std::numeric_limits<double>::infinity()), 65530},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const Sounded s = RunSound({Value::Integer(440), c.duration});
     ASSERT_EQ(s.tones.size(), 1u) << ToLiteral(c.duration);
@@ -138,6 +144,7 @@ TEST(SoundTone, NumericAndCharacterParameters) {
     uint16_t counter;
     uint64_t steps;
   };
+  // clang-format off
   const Case cases[] = {
       {Value::Integer(440), Value::Integer(5), 4400, 50},
       {Value::Floating(440.0), Value::Floating(5.0), 4400, 50},
@@ -148,6 +155,7 @@ TEST(SoundTone, NumericAndCharacterParameters) {
       {Bytes("\xB8\x01rest"), Bytes(""), 4400, 10},   // bytes beyond the two ignored
       {Value::Integer(1000), Bytes("\x99\x19"), 10020, 65530},  // 1999h = 6553
   };
+  // clang-format on
   for (const Case& c : cases) {
     const Sounded s = RunSound({c.pitch, c.duration});
     ASSERT_EQ(s.tones.size(), 1u) << ToLiteral(c.pitch) << " " << ToLiteral(c.duration);
@@ -191,8 +199,8 @@ TEST(Fnmreset, TrueOnlyWhenADriverAnswered) {
     uint16_t answer;
     bool expected;
   };
-  for (const Case& c : {Case{0xFFFF, true}, Case{0x0021, false}, Case{0x0000, false},
-                        Case{0xFFFE, false}}) {
+  for (const Case& c :
+       {Case{0xFFFF, true}, Case{0x0021, false}, Case{0x0000, false}, Case{0xFFFE, false}}) {
     ModelSettings s;
     s.mouseAnswer = c.answer;
     ModelPc pc(s);

@@ -24,9 +24,9 @@ TEST(Dosver, AnswersTheWholeVersionWord) {
     uint16_t version;
     int64_t expected;
   };
-  for (const Case& c : {Case{0x1E03, 7683},   // 3.30
-                        Case{0x1606, 5638},   // 6.22
-                        Case{0x0005, 5},      // 5.0
+  for (const Case& c : {Case{0x1E03, 7683},     // 3.30
+                        Case{0x1606, 5638},     // 6.22
+                        Case{0x0005, 5},        // 5.0
                         Case{0x0A07, 2567}}) {  // 7.10
     ModelSettings s;
     s.dosVersion = c.version;
@@ -142,6 +142,7 @@ TEST_F(Directories, MakeChangeAndRemove) {
   ASSERT_NE(f, nullptr);
   std::fclose(f);
 
+  // clang-format off
   const Step steps[] = {
       {"FNMKDIR", "LEDGER", true, "39 LEDGER"},
       {"FNMKDIR", "LEDGER", false, "39 LEDGER"},      // exists
@@ -157,6 +158,7 @@ TEST_F(Directories, MakeChangeAndRemove) {
       {"FNCHDIR", "D:\\", false, "3B D:\\"},
       {"FNMKDIR", "CASH  ", true, "39 CASH  "},      // trailing blanks reach DOS
   };
+  // clang-format on
   for (const Step& s : steps) {
     EXPECT_EQ(Call(s.routine, s.path), Value::Logical(s.expected)) << s.routine << " " << s.path;
     EXPECT_EQ(LastRequest(), s.request);
@@ -175,7 +177,7 @@ TEST_F(Directories, PathOfSeventyCharactersFitsAndLongerIsRefusedUntried) {
   fs::create_directories(Root() / fs::path(std::string(8, 'A')) / std::string(8, 'B') /
                          std::string(8, 'C') / std::string(8, 'D') / std::string(8, 'E') /
                          std::string(8, 'F') / std::string(8, 'G'));
-  const std::string fits = parent + "NEWDIR7";    // 70
+  const std::string fits = parent + "NEWDIR7";      // 70
   const std::string tooLong = parent + "NEWDIR78";  // 71
   ASSERT_EQ(fits.size(), kMaxPathLength);
 

@@ -28,7 +28,8 @@ char FreeDrive(const Options& o) {
 
 fs::path DriveC(const Options& o) {
   auto c = o.host.drives.find('C');
-  return fs::weakly_canonical(fs::absolute(c != o.host.drives.end() ? c->second : o.host.model.root));
+  return fs::weakly_canonical(
+      fs::absolute(c != o.host.drives.end() ? c->second : o.host.model.root));
 }
 
 // A drive for this directory, or for this one file: the next free letter
@@ -43,12 +44,17 @@ char Mount(Options& o, const fs::path& dirOrFile) {
 // What a host name that is not a regular file stands for, in a message.
 std::string KindOf(fs::file_type type) {
   switch (type) {
-    case fs::file_type::directory: return "a directory";
-    case fs::file_type::fifo: return "a FIFO";
+    case fs::file_type::directory:
+      return "a directory";
+    case fs::file_type::fifo:
+      return "a FIFO";
     case fs::file_type::character:
-    case fs::file_type::block: return "a device";
-    case fs::file_type::socket: return "a socket";
-    default: return "not a regular file";
+    case fs::file_type::block:
+      return "a device";
+    case fs::file_type::socket:
+      return "a socket";
+    default:
+      return "not a regular file";
   }
 }
 
@@ -62,7 +68,8 @@ std::string DosNameFor(Options& o, const std::string& file) {
   std::error_code ec;
   const fs::file_status st = fs::status(file, ec);
   if (!fs::exists(st)) throw BadInput("cannot open " + file + ": no such file");
-  if (!fs::is_regular_file(st)) throw Failed("cannot view " + file + ": it is " + KindOf(st.type()));
+  if (!fs::is_regular_file(st))
+    throw Failed("cannot view " + file + ": it is " + KindOf(st.type()));
   if (::access(file.c_str(), R_OK) != 0)
     throw Failed("cannot view " + file + ": " + std::strerror(errno));
   const fs::path host = fs::canonical(fs::absolute(file), ec);
@@ -133,8 +140,8 @@ void DrawDesktop(host::HostPc& pc) {
   for (int r = 1; r < kTextRows - 1; ++r) Row(pc, r, std::string(kTextColumns, '\xB0'), 0x17);
   Row(pc, 24, " fnlib demo: FNWINDOW slides a window in, then FNVIEW shows the report", 0x70);
   Box(pc, 2, 3, 12, 26, 0x1F);
-  const char* items[] = {"Vouchers", "Ledgers", "Cash book", "Bank book", "Trial balance",
-                         "Reports", "Quit"};
+  const char* items[] = {"Vouchers",      "Ledgers", "Cash book", "Bank book",
+                         "Trial balance", "Reports", "Quit"};
   for (int i = 0; i < 7; ++i) {
     std::string item = std::string("  ") + items[i];
     item.resize(22, ' ');
@@ -169,24 +176,30 @@ int Demo(Session& s, const Command& c, std::ostream& err) {
 
 }  // namespace
 
-
 std::vector<const char*> RoutinesOf(CommandKind kind) {
   switch (kind) {
-    case CommandKind::View: return {"FNVIEW"};
-    case CommandKind::Picture: return {"GRAPHICS"};
-    case CommandKind::Codes: return {"FNDOC", "FNRDOC", "FNREV", "FNLDDOC"};
-    case CommandKind::Demo: return {"GRAPHICS", "FNWINDOW", "FNVIEW"};
+    case CommandKind::View:
+      return {"FNVIEW"};
+    case CommandKind::Picture:
+      return {"GRAPHICS"};
+    case CommandKind::Codes:
+      return {"FNDOC", "FNRDOC", "FNREV", "FNLDDOC"};
+    case CommandKind::Demo:
+      return {"GRAPHICS", "FNWINDOW", "FNVIEW"};
   }
   return {};
 }
 
 void DrawViewerFrame(host::HostPc& pc, const std::string& title) {
   const int columns = pc.Columns();
-  const int origin = Viewer::kWindowOrigin / (columns * kCellBytes);  // row 3 on 80 columns, 6 on 40
+  const int origin =
+      Viewer::kWindowOrigin / (columns * kCellBytes);  // row 3 on 80 columns, 6 on 40
   for (int r = 0; r < origin; ++r) Row(pc, r, "", 0x07);
   Row(pc, 1, " " + title, 0x0F);
   if (columns >= 80) {
-    Row(pc, 24, " Esc Q close  \x18\x19 PgUp PgDn Home End  \x1B\x1A Shift+\x1B\x1A  Shift+PgUp PgDn colour",
+    Row(pc, 24,
+        " Esc Q close  \x18\x19 PgUp PgDn Home End  \x1B\x1A Shift+\x1B\x1A  Shift+PgUp PgDn "
+        "colour",
         0x70);
   } else {
     Row(pc, origin - 3, " Esc Q close  \x18\x19 PgUp PgDn Home End", 0x70);
@@ -198,8 +211,9 @@ std::optional<Command> PlanCommand(Options& o) {
   std::optional<Command> c;
   const auto& w = o.words;
   auto noMore = [&](const char* name, size_t n) {
-    if (w.size() > n) throw BadInput(std::string("fnrun ") + name + " takes " +
-                                     (n == 1 ? "no argument" : "one FILE") + ", not '" + w[n] + "'");
+    if (w.size() > n)
+      throw BadInput(std::string("fnrun ") + name + " takes " +
+                     (n == 1 ? "no argument" : "one FILE") + ", not '" + w[n] + "'");
   };
   if (w.empty()) {
     c = Command{CommandKind::Demo, {}, {}, {}};
@@ -233,13 +247,16 @@ std::optional<Command> PlanCommand(Options& o) {
 
 int RunCommand(const Command& c, Session& s, std::ostream& err) {
   switch (c.kind) {
-    case CommandKind::View: return ViewFile(s, c.file, c.dosName, err);
+    case CommandKind::View:
+      return ViewFile(s, c.file, c.dosName, err);
     case CommandKind::Picture:
       s.Call("GRAPHICS", {});
       s.pc.StatementEnded();
       return 0;
-    case CommandKind::Codes: return Codes(s);
-    case CommandKind::Demo: return Demo(s, c, err);
+    case CommandKind::Codes:
+      return Codes(s);
+    case CommandKind::Demo:
+      return Demo(s, c, err);
   }
   return 0;
 }

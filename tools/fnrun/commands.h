@@ -15,8 +15,8 @@ enum class CommandKind { View, Picture, Codes, Demo };
 
 struct Command {
   CommandKind kind;
-  std::string file;     // view: the file as the user named it
-  std::string dosName;  // view and demo: the name FNVIEW is given
+  std::string file;                 // view: the file as the user named it
+  std::string dosName;              // view and demo: the name FNVIEW is given
   std::filesystem::path sampleDir;  // demo: where the sample report is written
 };
 

@@ -75,17 +75,18 @@ const std::vector<Output>& Outputs() {
        [](host::HostPc& pc, Recordings&, std::ostream& o) { return !!(o << DumpText(pc)); }},
       {&Options::attrs,
        [](host::HostPc& pc, Recordings&, std::ostream& o) { return !!(o << DumpAttrs(pc)); }},
-      {&Options::tones, [](host::HostPc&, Recordings& r, std::ostream& o) { return r.tones.CopyTo(o); }},
-      {&Options::wav, [](host::HostPc&, Recordings& r, std::ostream& o) { return r.wav.WriteTo(o); }},
+      {&Options::tones,
+       [](host::HostPc&, Recordings& r, std::ostream& o) { return r.tones.CopyTo(o); }},
+      {&Options::wav,
+       [](host::HostPc&, Recordings& r, std::ostream& o) { return r.wav.WriteTo(o); }},
   };
   return outputs;
 }
 
 // Writes one output and checks it once it is closed, so that a write that
 // fails when the data reaches the disk (a full disk, /dev/full) is reported.
-bool WriteOutput(const std::string& target,
-                 const std::function<bool(std::ostream&)>& write, std::ostream& out,
-                 std::ostream& err) {
+bool WriteOutput(const std::string& target, const std::function<bool(std::ostream&)>& write,
+                 std::ostream& out, std::ostream& err) {
   if (target.empty()) return true;
   bool ok;
   if (target == "-") {
@@ -250,10 +251,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     pc.onKeyWait = [&] { shots->Take(); };
   }
   Recordings rec;
-  if (!o.tones.empty()) pc.onToneEnd = [&](const Tone& t) {
-    const std::string line = ToneLine(t);
-    rec.tones.Write(line.data(), line.size());
-  };
+  if (!o.tones.empty())
+    pc.onToneEnd = [&](const Tone& t) {
+      const std::string line = ToneLine(t);
+      rec.tones.Write(line.data(), line.size());
+    };
   if (!o.wav.empty()) pc.Track().onSpan = [&](const host::ToneSpan& span) { rec.wav.Add(span); };
   for (const Options::Failure& f : o.failures) pc.FailService(f.service, f.nth);
   ProgramRun run(pc);
@@ -273,7 +275,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   // Headless, DOS's standard output is fnrun's, in order with the answers;
   // on the terminal DOS writes at the cursor.
-  if (o.host.console == nullptr) pc.standardOutput = [&session](const std::string& text) { session.Print(text); };
+  if (o.host.console == nullptr)
+    pc.standardOutput = [&session](const std::string& text) { session.Print(text); };
   int status = kOk;
   try {
     status = command ? RunCommand(*command, session, err) : RunStatements(statements, session);

@@ -25,7 +25,8 @@ int WholeNumber(const std::string& opt, const std::string& v, int lo, int hi) {
 
 // X=DIR: a drive letter and an existing directory.
 void AddDrive(Options& o, const std::string& v) {
-  const std::string bad = "--drive takes X=DIR, a drive letter and an existing directory, not '" + v + "'";
+  const std::string bad =
+      "--drive takes X=DIR, a drive letter and an existing directory, not '" + v + "'";
   if (v.size() < 3 || v[1] != '=' || !std::isalpha(static_cast<unsigned char>(v[0])))
     throw BadInput(bad);
   std::error_code ec;
@@ -46,11 +47,13 @@ struct ServiceName {
   const char* name;
   DosService service;
 };
+// clang-format off
 constexpr ServiceName kServiceNames[] = {
     {"open", DosService::Open},       {"read", DosService::Read},         {"seek", DosService::Seek},
     {"close", DosService::Close},     {"mkdir", DosService::MakeDir},     {"rmdir", DosService::RemoveDir},
     {"chdir", DosService::ChangeDir}, {"handles", DosService::Handles},
 };
+// clang-format on
 
 void AddFailure(Options& o, const std::string& v) {
   const size_t at = v.find('@');
@@ -59,11 +62,15 @@ void AddFailure(Options& o, const std::string& v) {
     if (name != s.name) continue;
     const uint32_t nth = at == std::string::npos
                              ? 0
-                             : static_cast<uint32_t>(WholeNumber("--fail " + name + "@", v.substr(at + 1), 1, 1000000000));
+                             : static_cast<uint32_t>(WholeNumber("--fail " + name + "@",
+                                                                 v.substr(at + 1), 1, 1000000000));
     o.failures.push_back({s.service, nth});
     return;
   }
-  throw BadInput("--fail takes open, read, seek, close, mkdir, rmdir, chdir or handles, with @N for the Nth call, not '" + v + "'");
+  throw BadInput(
+      "--fail takes open, read, seek, close, mkdir, rmdir, chdir or handles, with @N for the Nth "
+      "call, not '" +
+      v + "'");
 }
 
 const std::vector<OptionSpec> kOptions = {
@@ -78,8 +85,7 @@ const std::vector<OptionSpec> kOptions = {
      [](Options& o, const std::string& v) {
        o.host.model.mode = static_cast<uint8_t>(WholeNumber("--mode", v, 0, 7));
      }},
-    {"--root", "DIR", "the directory that stands for drive C: (default .)", false,
-     SetRoot},
+    {"--root", "DIR", "the directory that stands for drive C: (default .)", false, SetRoot},
     {"--drive", "X=DIR", "drive X: stands for DIR (repeatable; C: as --root)", false, AddDrive},
     {"--dos-version", "X.YY", "the DOS version (default 5.0)", false,
      [](Options& o, const std::string& v) { o.host.model.dosVersion = DosVersionValue(v); }},
@@ -118,10 +124,10 @@ const std::vector<OptionSpec> kOptions = {
      [](Options& o, const std::string& v) { o.png = v; }},
     {"--shots", "DIR", "a numbered picture each time a routine waits for a key", false,
      [](Options& o, const std::string& v) { o.shots = v; }},
-    {"--trace", "FILE|-", "every DOS request with its answer and every port write, a line each", false,
-     [](Options& o, const std::string& v) { o.trace = v; }},
-    {"--fail", "SERVICE[@N]", "make a DOS service fail every time, or at its Nth call (repeatable)", false,
-     AddFailure},
+    {"--trace", "FILE|-", "every DOS request with its answer and every port write, a line each",
+     false, [](Options& o, const std::string& v) { o.trace = v; }},
+    {"--fail", "SERVICE[@N]", "make a DOS service fail every time, or at its Nth call (repeatable)",
+     false, AddFailure},
     {"--script", "FILE", "run the statements of FILE, one a line (KEYS, DUMP, ATTRS too)", true,
      [](Options& o, const std::string& v) { o.script = v; }},
     {"--help", nullptr, "this text", false, [](Options& o, const std::string&) { o.help = true; }},

@@ -26,7 +26,7 @@ struct Options {
   std::vector<Key> keys;
   // Outputs written after the statements; "-" is standard output.
   std::string dump, attrs, tones, wav;
-  std::string png;    // a picture of the display after the statements
+  std::string png;     // a picture of the display after the statements
   std::string script;  // a statement file, in place of statements on the command line
   std::string trace;   // every DOS request and port write, a line each; "-" with the results
   struct Failure {
@@ -34,8 +34,8 @@ struct Options {
     uint32_t nth;  // 0: every call
   };
   std::vector<Failure> failures;  // --fail SERVICE[@N]
-  std::string shots;  // a directory for a picture at every wait for a key
-  bool headless = false;  // given, or implied by a scripted option
+  std::string shots;              // a directory for a picture at every wait for a key
+  bool headless = false;          // given, or implied by a scripted option
   bool help = false;
   std::vector<std::string> words;  // everything that is not an option
 };
@@ -44,7 +44,7 @@ struct OptionSpec {
   const char* name;   // "--keys"
   const char* value;  // how --help names its value; null for a flag
   const char* help;
-  bool scripted;      // a run with this option is headless
+  bool scripted;  // a run with this option is headless
   void (*apply)(Options& o, const std::string& value);
 };
 

@@ -177,8 +177,8 @@ std::optional<Statement> ParseStatement(const std::string& text, const RoutineTa
   return call;
 }
 
-std::optional<std::vector<Statement>> ParseScript(const std::string& text, const RoutineTable& table,
-                                                  std::string* error) {
+std::optional<std::vector<Statement>> ParseScript(const std::string& text,
+                                                  const RoutineTable& table, std::string* error) {
   std::vector<Statement> statements;
   size_t start = 0;
   for (int number = 1; start < text.size(); ++number) {
@@ -195,8 +195,10 @@ std::optional<std::vector<Statement>> ParseScript(const std::string& text, const
     std::string e;
     std::optional<Statement> st;
     if (word == "DUMP" || word == "ATTRS") {
-      if (rest.empty()) st = PageStatement{word == "ATTRS"};
-      else e = "unexpected text after " + word + ": " + t;
+      if (rest.empty())
+        st = PageStatement{word == "ATTRS"};
+      else
+        e = "unexpected text after " + word + ": " + t;
     } else if (word == "KEYS") {
       if (auto keys = ParseKeys(rest, &e)) st = KeysStatement{std::move(*keys)};
     } else {

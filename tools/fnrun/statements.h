@@ -44,8 +44,8 @@ std::optional<Statement> ParseStatement(const std::string& text, const RoutineTa
 // lines whose first non-blank character is * skipped, and besides the
 // statements above KEYS K1 K2 ..., DUMP and ATTRS. On failure gives nullopt
 // and one line naming the file's line and what is wrong with it.
-std::optional<std::vector<Statement>> ParseScript(const std::string& text, const RoutineTable& table,
-                                                  std::string* error);
+std::optional<std::vector<Statement>> ParseScript(const std::string& text,
+                                                  const RoutineTable& table, std::string* error);
 
 // One literal of the language: "text" or 'text', 12, -3, 4.5, .T., .F., NIL.
 // A text's UTF-8 characters become their code page 437 codes, so "╔═╗"

@@ -75,27 +75,33 @@ std::string MakeText(Random& rnd, const Shape& shape) {
     if (rnd.OneIn(12)) length = rnd.Below(shape.longest + 1);
     for (uint32_t i = 0; i < length; ++i) {
       const uint32_t k = rnd.Below(40);
-      if (k == 0) s += '\t';
-      else if (k == 1 && shape.loneCr) s += '\r';
-      else if (k < 6) s += ' ';
-      else s += static_cast<char>('!' + rnd.Below(94));
+      if (k == 0)
+        s += '\t';
+      else if (k == 1 && shape.loneCr)
+        s += '\r';
+      else if (k < 6)
+        s += ' ';
+      else
+        s += static_cast<char>('!' + rnd.Below(94));
     }
     s += shape.crlf ? "\r\n" : "\n";
   }
   s.resize(shape.size);
   if (!s.empty()) {
-    if (shape.finalFeed) s.back() = '\n';
-    else if (s.back() == '\n') s.back() = 'z';
+    if (shape.finalFeed)
+      s.back() = '\n';
+    else if (s.back() == '\n')
+      s.back() = 'z';
   }
   return s;
 }
 
 std::vector<Key> MakeKeys(Random& rnd, int count) {
-  const Key choices[] = {Ext(kDown),     Ext(kDown),      Ext(kUp),        Ext(kPgDn),
-                         Ext(kPgDn),     Ext(kPgUp),      Ext(kEnd),       Ext(kHome),
-                         Ext(kRight),    Ext(kLeft),      Shifted(kRight), Shifted(kLeft),
-                         Shifted(kPgUp), Shifted(kPgDn),  CtrlC(),         Ext(0x4C),
-                         Ext(0x3B),      Char('q'),       Shifted(kDown),  Shifted(kUp)};
+  const Key choices[] = {Ext(kDown),     Ext(kDown),     Ext(kUp),        Ext(kPgDn),
+                         Ext(kPgDn),     Ext(kPgUp),     Ext(kEnd),       Ext(kHome),
+                         Ext(kRight),    Ext(kLeft),     Shifted(kRight), Shifted(kLeft),
+                         Shifted(kPgUp), Shifted(kPgDn), CtrlC(),         Ext(0x4C),
+                         Ext(0x3B),      Char('q'),      Shifted(kDown),  Shifted(kUp)};
   std::vector<Key> keys;
   for (int i = 0; i < count; ++i) keys.push_back(choices[rnd.Below(std::size(choices))]);
   return keys;
@@ -154,10 +160,10 @@ TEST(ViewerDifferential, PagesLongerThanTheBuffer) {
       {"a long line between short ones", between},
       {"pages of 14700 bytes", tall},
   };
-  const std::vector<Key> keys = {Ext(kDown),  Ext(kRight), Ext(kPgDn),  Ext(kDown),  Ext(kDown),
-                                 Ext(kPgDn),  Ext(kUp),    Ext(kPgUp),  Ext(kEnd),   Ext(kUp),
-                                 Ext(kUp),    Ext(kPgUp),  Shifted(kRight), CtrlC(), Ext(kHome),
-                                 Ext(kPgDn),  Ext(kPgDn),  Ext(kDown),  Ext(kEnd),   Ext(kHome)};
+  const std::vector<Key> keys = {Ext(kDown), Ext(kRight), Ext(kPgDn),      Ext(kDown), Ext(kDown),
+                                 Ext(kPgDn), Ext(kUp),    Ext(kPgUp),      Ext(kEnd),  Ext(kUp),
+                                 Ext(kUp),   Ext(kPgUp),  Shifted(kRight), CtrlC(),    Ext(kHome),
+                                 Ext(kPgDn), Ext(kPgDn),  Ext(kDown),      Ext(kEnd),  Ext(kHome)};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const ReadWalk walk = Compare(c.text, keys, 3, c.what);

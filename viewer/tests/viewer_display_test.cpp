@@ -156,7 +156,8 @@ TEST(ViewerDrawing, CrLfAndLfTextsLookAlike) {
   a.View("A.TXT", keys);
   b.View("B.TXT", keys);
   ASSERT_EQ(a.sights.size(), b.sights.size());
-  for (size_t i = 0; i < a.sights.size(); ++i) EXPECT_EQ(a.sights[i].window, b.sights[i].window) << i;
+  for (size_t i = 0; i < a.sights.size(); ++i)
+    EXPECT_EQ(a.sights[i].window, b.sights[i].window) << i;
   EXPECT_EQ(a.sights[1].window.Row(0), "line 1  |");
 }
 
@@ -174,12 +175,22 @@ TEST(ViewerDrawing, ScrollingSideways) {
       {"20 times Right", twentyRight, Digits(100).substr(20), "", 0},
       {"twice Shift+Right", {Shifted(kRight), Shifted(kRight)}, Digits(100).substr(20), "", 0},
       {"Left at 0", {Ext(kLeft)}, Digits(80), "short", 1},
-      {"Shift+Left at 5", {Ext(kRight), Ext(kRight), Ext(kRight), Ext(kRight), Ext(kRight), Shifted(kLeft)},
-       Digits(80), "short", 1},
+      {"Shift+Left at 5",
+       {Ext(kRight), Ext(kRight), Ext(kRight), Ext(kRight), Ext(kRight), Shifted(kLeft)},
+       Digits(80),
+       "short",
+       1},
       {"Shift+Left at 10", {Shifted(kRight), Shifted(kLeft)}, Digits(80), "short", 0},
-      {"Shift+Left at 12", {Shifted(kRight), Ext(kRight), Ext(kRight), Shifted(kLeft)},
-       Digits(100).substr(2, 80), "ort", 0},
-      {"Left at 3", {Ext(kRight), Ext(kRight), Ext(kRight), Ext(kLeft)}, Digits(100).substr(2, 80), "ort", 0},
+      {"Shift+Left at 12",
+       {Shifted(kRight), Ext(kRight), Ext(kRight), Shifted(kLeft)},
+       Digits(100).substr(2, 80),
+       "ort",
+       0},
+      {"Left at 3",
+       {Ext(kRight), Ext(kRight), Ext(kRight), Ext(kLeft)},
+       Digits(100).substr(2, 80),
+       "ort",
+       0},
       {"past every line", std::vector<Key>(11, Shifted(kRight)), "", "", 0},
       {"Home comes back", {Shifted(kRight), Ext(kHome)}, Digits(80), "short", 0},
   };
@@ -216,7 +227,8 @@ TEST(ViewerDrawing, ALineBeyondTheColumnCounterStaysInItsRow) {
   s.pc.Say(24, 0, "status row");
   ASSERT_EQ(s.View("C.TXT", {Ext(kDown), Esc()}), Value::Logical(true));
   EXPECT_EQ(s.sights[0].window.Row(20), std::string(80, 'a'));
-  for (int col = 0; col < 80; ++col) EXPECT_EQ(s.pc.CharAt(24, col), col < 10 ? "status row"[col] : ' ');
+  for (int col = 0; col < 80; ++col)
+    EXPECT_EQ(s.pc.CharAt(24, col), col < 10 ? "status row"[col] : ' ');
   EXPECT_EQ(s.sights[1].window.Row(19), std::string(80, 'a'));
   EXPECT_EQ(s.sights[1].window.Row(20), "after");
 }

@@ -39,7 +39,7 @@ struct Setup {
 };
 
 Outcome ViewWith(const std::string& text, const std::vector<Key>& keys, bool shortcut,
-            const Setup& setup) {
+                 const Setup& setup) {
   Session s(setup.mode);
   s.Write("E.TXT", text);
   s.run.viewer.UseEndShortcut(shortcut);
@@ -100,22 +100,24 @@ std::string Lines(std::mt19937& rnd, size_t size, bool crlf, bool finalFeed, int
   }
   s.resize(size);
   if (!s.empty()) {
-    if (finalFeed) s.back() = '\n';
-    else if (s.back() == '\n' || s.back() == '\r') s.back() = 'z';
+    if (finalFeed)
+      s.back() = '\n';
+    else if (s.back() == '\n' || s.back() == '\r')
+      s.back() = 'z';
   }
   return s;
 }
 
-const std::vector<Key> kAround = {Ext(kEnd), Ext(kUp), Ext(kPgUp), Ext(kDown), Ext(kEnd),
-                                  Ext(kPgDn), Ext(kEnd), Ext(kHome), Ext(kPgDn), Ext(kPgDn),
+const std::vector<Key> kAround = {Ext(kEnd),   Ext(kUp),  Ext(kPgUp),    Ext(kDown), Ext(kEnd),
+                                  Ext(kPgDn),  Ext(kEnd), Ext(kHome),    Ext(kPgDn), Ext(kPgDn),
                                   Ext(kRight), Ext(kEnd), Shifted(kEnd), Ext(kPgUp)};
 
 // Sizes on both sides of 5120 and 10240 and of the point from which the
 // shortcut skips (the end three slides away), and far beyond.
 TEST(ViewerEnd, ShortcutShowsWhatPgDnAfterPgDnShows) {
-  const size_t sizes[] = {0,     1,     5119,  5120,  5121,  10239, 10240, 10241, 15360,
-                          20479, 20480, 25599, 25600, 25601, 30720, 30721, 51200, 61439,
-                          61440, 102400, 150001};
+  const size_t sizes[] = {0,     1,     5119,  5120,  5121,  10239,  10240,
+                          10241, 15360, 20479, 20480, 25599, 25600,  25601,
+                          30720, 30721, 51200, 61439, 61440, 102400, 150001};
   std::mt19937 rnd(1103);
   int skipped = 0;
   for (size_t size : sizes)
@@ -139,8 +141,8 @@ TEST(ViewerEnd, RandomTextsAndModes) {
     const std::string text = Lines(rnd, size, rnd() % 2, rnd() % 2, n % 5 == 4 ? 3000 : 150);
     std::vector<Key> keys;
     for (int i = 0; i < 8; ++i) {
-      const Key choices[] = {Ext(kEnd), Ext(kEnd), Ext(kPgDn), Ext(kUp), Ext(kPgUp), Ext(kHome),
-                             Ext(kDown), Shifted(kRight)};
+      const Key choices[] = {Ext(kEnd),  Ext(kEnd),  Ext(kPgDn), Ext(kUp),
+                             Ext(kPgUp), Ext(kHome), Ext(kDown), Shifted(kRight)};
       keys.push_back(choices[rnd() % std::size(choices)]);
     }
     SameAsKeyByKey(text, keys, {std::nullopt, modes[n % 3]}, "random case " + std::to_string(n));
@@ -163,8 +165,8 @@ TEST(ViewerEnd, LongLastLinesAndBlocksWithoutALineFeed) {
       {"a last line of 6000 bytes, its start in the block before the last",
        body + std::string(6000, 'w'), true},
       {"a last line of 4000 bytes", body + std::string(4000, 'v'), true},
-      {"a last line longer than the file's rest, no line feed at all",
-       std::string(70000, 'n'), false},
+      {"a last line longer than the file's rest, no line feed at all", std::string(70000, 'n'),
+       false},
       {"a line of 30000 bytes before short last lines",
        body + std::string(30000, 'u') + "\n" + Lines(rnd, 3000, true, false), true},
       {"a last line of 1 MB", body + std::string(1 << 20, 'm') + "tail", false},

@@ -40,7 +40,10 @@ TEST_F(FileSide, RewindFillsTheBufferAndMarksAShortFile) {
     size_t size;
     size_t beeps;
     uint16_t dataEnd;
-  } cases[] = {{0, 1, 0}, {3000, 1, 3000}, {10239, 1, 10239}, {10240, 0, VF::kNoDataEnd},
+  } cases[] = {{0, 1, 0},
+               {3000, 1, 3000},
+               {10239, 1, 10239},
+               {10240, 0, VF::kNoDataEnd},
                {12000, 0, VF::kNoDataEnd}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -94,7 +97,8 @@ TEST_F(FileSide, ReadsToTheEndAndBackGiveEveryByte) {
   EXPECT_EQ(pc.Tones().size(), 1u);
 
   std::string backward;
-  for (int16_t b; (b = file.BackwardStep(p)) != VF::kNoByte;) backward.insert(0, 1, static_cast<char>(b));
+  for (int16_t b; (b = file.BackwardStep(p)) != VF::kNoByte;)
+    backward.insert(0, 1, static_cast<char>(b));
   EXPECT_EQ(backward, text);
   EXPECT_EQ(file.Origin(), 0u);
   EXPECT_EQ(file.DataEnd(), VF::kNoDataEnd);
@@ -238,7 +242,8 @@ TEST_F(FileSide, PageStartReadsTheTopOfPageBack) {
   const size_t settled = pc.DosRequests().size();
   EXPECT_EQ(file.PageStart(), 100);
   EXPECT_EQ(pc.DosRequests().size(), settled);
-  for (size_t i = 100; i < 12000; ++i) ASSERT_EQ(file.ForwardStep(p), static_cast<uint8_t>(text[i])) << i;
+  for (size_t i = 100; i < 12000; ++i)
+    ASSERT_EQ(file.ForwardStep(p), static_cast<uint8_t>(text[i])) << i;
 }
 
 // A read that fails while the blocks are read back ends the text where the

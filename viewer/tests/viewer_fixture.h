@@ -16,8 +16,8 @@
 
 namespace fn::viewer_test {
 
-constexpr uint8_t kHome = 0x47, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kRight = 0x4D,
-                  kEnd = 0x4F, kDown = 0x50, kPgDn = 0x51;
+constexpr uint8_t kHome = 0x47, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kRight = 0x4D, kEnd = 0x4F,
+                  kDown = 0x50, kPgDn = 0x51;
 
 inline Key Ext(uint8_t scan, bool shift = false) { return Key{0, scan, shift}; }
 inline Key Shifted(uint8_t scan) { return Ext(scan, true); }

@@ -58,7 +58,7 @@ TEST(ViewerKeys, EmptyFileBeepsAtItsStartAndStaysPut) {
     const char* what;
     Key key;
     size_t beeps;
-  } cases[] = {{"Up", Ext(kUp), 1},   {"PgUp", Ext(kPgUp), 1}, {"End", Ext(kEnd), 1},
+  } cases[] = {{"Up", Ext(kUp), 1},     {"PgUp", Ext(kPgUp), 1}, {"End", Ext(kEnd), 1},
                {"Down", Ext(kDown), 0}, {"PgDn", Ext(kPgDn), 0}, {"Home", Ext(kHome), 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -84,14 +84,24 @@ TEST(ViewerKeys, PagesNearTheEndOfTheText) {
       {"PgDn moves 21 lines", true, {Ext(kPgDn)}, "L21", "", 0},
       {"PgDn with 9 lines left reaches the end", true, {Ext(kPgDn), Ext(kPgDn)}, "", "", 0},
       {"PgDn at the end stays", true, {Ext(kPgDn), Ext(kPgDn), Ext(kPgDn)}, "", "", 0},
-      {"PgUp from the end brings the last lines", true, {Ext(kPgDn), Ext(kPgDn), Ext(kPgUp)}, "L09", "L29", 0},
+      {"PgUp from the end brings the last lines",
+       true,
+       {Ext(kPgDn), Ext(kPgDn), Ext(kPgUp)},
+       "L09",
+       "L29",
+       0},
       {"End shows the last 21 lines", true, {Ext(kEnd)}, "L09", "L29", 0},
       {"End from the end", true, {Ext(kPgDn), Ext(kPgDn), Ext(kEnd)}, "L09", "L29", 0},
       {"PgDn stops on the last line", false, {Ext(kPgDn), Ext(kPgDn)}, "L29", "", 0},
       {"End without final line feed", false, {Ext(kEnd)}, "L08", "L28", 0},
       {"Down on the last line stays", false, {Ext(kPgDn), Ext(kPgDn), Ext(kDown)}, "L29", "", 0},
       {"PgUp moves 21 lines back", true, {Ext(kPgDn), Ext(kDown), Ext(kPgUp)}, "L01", "L21", 0},
-      {"PgUp past the first line beeps", true, {Ext(kDown), Ext(kDown), Ext(kPgUp)}, "L00", "L20", 1},
+      {"PgUp past the first line beeps",
+       true,
+       {Ext(kDown), Ext(kDown), Ext(kPgUp)},
+       "L00",
+       "L20",
+       1},
       {"Up onto the first line beeps", true, {Ext(kDown), Ext(kUp)}, "L00", "L20", 1},
       {"Up from the third line", true, {Ext(kDown), Ext(kDown), Ext(kUp)}, "L01", "L21", 0},
       {"Home after paging", true, {Ext(kPgDn), Ext(kHome)}, "L00", "L20", 0},
@@ -124,8 +134,8 @@ TEST(ViewerColours, StepsRunToTheTopAttributeAndBackToTheBase) {
     uint8_t mode;
     int steps;
     uint8_t attribute;
-  } cases[] = {{3, 1, 0x1F}, {3, 97, 0x7F}, {3, 98, 0x1E}, {3, 99, 0x1F},
-               {7, 15, 0x7F}, {7, 16, 0x70}};
+  } cases[] = {{3, 1, 0x1F},  {3, 97, 0x7F}, {3, 98, 0x1E},
+               {3, 99, 0x1F}, {7, 15, 0x7F}, {7, 16, 0x70}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "mode " << int(c.mode) << ", " << c.steps << " steps");
     Session s(c.mode);
@@ -153,8 +163,9 @@ TEST(ViewerColours, ShiftPgDnAndShiftEndReturnToTheBase) {
     SCOPED_TRACE(c.what);
     Session s;
     s.Write("C.TXT", Numbered(30, true));
-    ASSERT_EQ(s.View("C.TXT", {Ext(kDown), Shifted(kPgUp), Shifted(kPgUp), Shifted(kPgUp), c.key, Esc()}),
-              Value::Logical(true));
+    ASSERT_EQ(
+        s.View("C.TXT", {Ext(kDown), Shifted(kPgUp), Shifted(kPgUp), Shifted(kPgUp), c.key, Esc()}),
+        Value::Logical(true));
     EXPECT_EQ(s.sights[4].window.attrs[0], 0x21);
     EXPECT_EQ(s.sights[5].window.attrs[0], c.attribute);
     EXPECT_EQ(s.sights[5].beeps - s.sights[4].beeps, c.beeps);

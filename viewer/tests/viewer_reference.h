@@ -25,11 +25,22 @@ class Reference {
     shift_ = key.shift;
     if (key.ascii != 0) return;  // Ctrl+C redraws, the rest do nothing
     switch (key.scan) {
-      case kHome: offset_ = 0; top_ = 0; break;
-      case kUp: LineUp(); break;
-      case kPgUp: PgUp(); break;
-      case kLeft: Left(shift_ ? 10 : 1); break;
-      case kRight: offset_ = static_cast<uint16_t>(offset_ + (shift_ ? 10 : 1)); break;
+      case kHome:
+        offset_ = 0;
+        top_ = 0;
+        break;
+      case kUp:
+        LineUp();
+        break;
+      case kPgUp:
+        PgUp();
+        break;
+      case kLeft:
+        Left(shift_ ? 10 : 1);
+        break;
+      case kRight:
+        offset_ = static_cast<uint16_t>(offset_ + (shift_ ? 10 : 1));
+        break;
       case kEnd: {
         uint32_t before;
         do {
@@ -39,9 +50,14 @@ class Reference {
         PgUp();
         break;
       }
-      case kDown: LineDown(); break;
-      case kPgDn: PgDn(); break;
-      default: break;
+      case kDown:
+        LineDown();
+        break;
+      case kPgDn:
+        PgDn();
+        break;
+      default:
+        break;
     }
   }
 

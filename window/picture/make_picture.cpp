@@ -126,7 +126,9 @@ const Glyph& FindGlyph(char c) {
   return kFont[0];  // anything else shows as a blank
 }
 
-int TextWidth(std::string_view text, int scale) { return (static_cast<int>(text.size()) * kAdvance - 1) * scale; }
+int TextWidth(std::string_view text, int scale) {
+  return (static_cast<int>(text.size()) * kAdvance - 1) * scale;
+}
 
 void DrawText(Canvas& canvas, std::string_view text, int x, int y, int scale, uint8_t colour) {
   for (char c : text) {
@@ -135,7 +137,8 @@ void DrawText(Canvas& canvas, std::string_view text, int x, int y, int scale, ui
       for (int col = 0; col < kGlyphWidth; ++col)
         if (g.rows[row] & (0x10 >> col))
           for (int dy = 0; dy < scale; ++dy)
-            for (int dx = 0; dx < scale; ++dx) Plot(canvas, x + col * scale + dx, y + row * scale + dy, colour);
+            for (int dx = 0; dx < scale; ++dx)
+              Plot(canvas, x + col * scale + dx, y + row * scale + dy, colour);
     x += kAdvance * scale;
   }
 }
@@ -233,7 +236,7 @@ bool NormalAt(double x, double y, Vec* n) {
 // The grid lines as functions that change sign across each line: meridians
 // every 30 degrees (planes through the pole) and parallels at 0, +-30, +-60.
 constexpr double kHalf = 0.5, kRoot3Half = 0.8660254037844386;
-constexpr Vec kMeridianNormals[] = {{1, 0, 0}, {kRoot3Half, 0, kHalf}, {kHalf, 0, kRoot3Half},
+constexpr Vec kMeridianNormals[] = {{1, 0, 0}, {kRoot3Half, 0, kHalf},  {kHalf, 0, kRoot3Half},
                                     {0, 0, 1}, {-kHalf, 0, kRoot3Half}, {-kRoot3Half, 0, kHalf}};
 constexpr double kParallels[] = {-kRoot3Half, -kHalf, 0.0, kHalf, kRoot3Half};
 
@@ -292,7 +295,8 @@ void DrawGlobe(Canvas& canvas) {
         if (Dither(shine, x, y)) colour = kWhite;
       }
       Vec right, down;
-      if (NormalAt(x + 1, y, &right) && NormalAt(x, y + 1, &down) && OnGrid(p, ToGlobe(right), ToGlobe(down)))
+      if (NormalAt(x + 1, y, &right) && NormalAt(x, y + 1, &down) &&
+          OnGrid(p, ToGlobe(right), ToGlobe(down)))
         colour = lit > 0.15 ? kWhite : (Dither(0.5, x, y) ? kCyan : kBlack);
       canvas[y][x] = colour;
     }
@@ -323,14 +327,17 @@ void DrawStars(Canvas& canvas, const Box (&keep_clear)[2]) {
       Plot(canvas, x, y, kWhite);
     } else if (kind < 94) {  // small cross
       Plot(canvas, x, y, kWhite);
-      for (auto [ox, oy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) Plot(canvas, x + ox, y + oy, kCyan);
+      for (auto [ox, oy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        Plot(canvas, x + ox, y + oy, kCyan);
     } else {  // large twinkle
       Plot(canvas, x, y, kWhite);
       for (int r = 1; r <= 3; ++r) {
         const uint8_t c = r == 1 ? kWhite : (r == 2 ? kCyan : kMagenta);
-        Plot(canvas, x + r, y, c), Plot(canvas, x - r, y, c), Plot(canvas, x, y + r, c), Plot(canvas, x, y - r, c);
+        Plot(canvas, x + r, y, c), Plot(canvas, x - r, y, c), Plot(canvas, x, y + r, c),
+            Plot(canvas, x, y - r, c);
       }
-      for (auto [ox, oy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) Plot(canvas, x + ox, y + oy, kMagenta);
+      for (auto [ox, oy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}})
+        Plot(canvas, x + ox, y + oy, kMagenta);
     }
   }
 }
@@ -349,7 +356,8 @@ Canvas DrawPicture() {
 
   DrawText(canvas, kTitle, title_x + 1, kTitleY + 1, kTitleScale, kMagenta);  // shadow
   DrawText(canvas, kTitle, title_x, kTitleY, kTitleScale, kWhite);
-  for (int x = title_x; x < title_x + title_width; ++x) Plot(canvas, x, kTitleY + 7 * kTitleScale + 3, kCyan);
+  for (int x = title_x; x < title_x + title_width; ++x)
+    Plot(canvas, x, kTitleY + 7 * kTitleScale + 3, kCyan);
   DrawText(canvas, kNotice, notice_x, kNoticeY, 1, kCyan);
   return canvas;
 }
@@ -361,7 +369,8 @@ std::array<uint8_t, kPictureSize> Pack(const Canvas& canvas) {
   std::array<uint8_t, kPictureSize> bytes{};
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x)
-      bytes[(y & 1) * kOddBank + (y / 2) * kBytesPerLine + x / 4] |= canvas[y][x] << (6 - 2 * (x % 4));
+      bytes[(y & 1) * kOddBank + (y / 2) * kBytesPerLine + x / 4] |= canvas[y][x]
+                                                                     << (6 - 2 * (x % 4));
   return bytes;
 }
 

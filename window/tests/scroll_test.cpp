@@ -55,9 +55,9 @@ TEST_F(ScrollTest, CountZeroBlanksTheBand) {
   const std::vector<std::vector<Value>> calls = {
       {S("U"), I(5), I(20), I(0)},
       {S("D"), I(5), I(20), I(0)},
-      {S("D"), I(5), I(20)},               // missing count reads as 0
-      {S("Down"), I(5), I(20), S("3")},    // so does a text
-      {S("U"), I(5), I(20), I(256)},       // low eight bits
+      {S("D"), I(5), I(20)},             // missing count reads as 0
+      {S("Down"), I(5), I(20), S("3")},  // so does a text
+      {S("U"), I(5), I(20), I(256)},     // low eight bits
   };
   for (const auto& args : calls) {
     s.Show(before);
@@ -67,8 +67,9 @@ TEST_F(ScrollTest, CountZeroBlanksTheBand) {
 }
 
 TEST_F(ScrollTest, OtherLettersScrollNothing) {
-  const std::vector<Value> letters = {S("u"), S("d"), S(""), S("x"), S(" U"), S("\xD5"),
-                                      Value::Nil(), I('U'), Value::Logical(true)};
+  const std::vector<Value> letters = {S("u"),       S("d"),  S(""),
+                                      S("x"),       S(" U"), S("\xD5"),
+                                      Value::Nil(), I('U'),  Value::Logical(true)};
   for (const Value& letter : letters) {
     SCOPED_TRACE(ToLiteral(letter));
     EXPECT_EQ(Scroll({letter, I(5), I(20), I(1)}), Value::Nil());

@@ -90,8 +90,8 @@ TEST(WindowSnapshot, FollowsTheVideoMode) {
   s.Window(3, 3, 3, 3, "D");
   EXPECT_EQ(s.pc.CharAt(4, 3), 'W');
   EXPECT_EQ(s.pc.CharAt(3, 3), mono[At(3, 3)]);
-  EXPECT_TRUE(std::equal(colour.begin(), colour.end(),
-                         s.pc.Memory() + ModelPc::Linear(kColourSegment, 0)));
+  EXPECT_TRUE(
+      std::equal(colour.begin(), colour.end(), s.pc.Memory() + ModelPc::Linear(kColourSegment, 0)));
 }
 
 TEST_F(WindowMoverTest, OneCellWindowMovedRight) {
@@ -118,8 +118,8 @@ TEST_F(WindowMoverTest, FiveRowWindowMovedDown) {
 TEST_F(WindowMoverTest, EachDirectionShiftsAndRefillsItsStrip) {
   struct Case {
     const char* letter;
-    int dr, dc;              // where the window goes
-    int t, l, b, r;          // the strip refilled from the snapshot
+    int dr, dc;      // where the window goes
+    int t, l, b, r;  // the strip refilled from the snapshot
   };
   // Window rows 8 to 12, columns 30 to 44.
   const Case cases[] = {
@@ -163,7 +163,8 @@ TEST_F(WindowMoverTest, OnlyTheFirstCharacterOfTheActionCounts) {
 
   // Nothing happens for these; "S" among them would change the snapshot.
   s.Show(drawn);
-  const std::vector<Value> nothing = {S("r"), S(""), S("x"), S(" R"), S("s"), S("\xD2"),
+  const std::vector<Value> nothing = {S("r"),       S(""),  S("x"),
+                                      S(" R"),      S("s"), S("\xD2"),
                                       Value::Nil(), I('R'), Value::Logical(true)};
   const auto memory = std::vector<uint8_t>(s.pc.Memory(), s.pc.Memory() + ModelPc::kMemorySize);
   for (const Value& action : nothing) {
@@ -184,7 +185,8 @@ TEST_F(WindowMoverTest, CoordinatesAreTakenModulo256) {
   s.Window(256 + 5, 257, 512 + 6, 259, "L");
   EXPECT_EQ(s.Copy(), small);
   s.Show(drawn);
-  s.run.Call("FNWINDOW", {Value::Floating(5.7), Value::Floating(257.2), I(6 - 65536), I(3), S("L")});
+  s.run.Call("FNWINDOW",
+             {Value::Floating(5.7), Value::Floating(257.2), I(6 - 65536), I(3), S("L")});
   EXPECT_EQ(s.Copy(), small);
 }
 
@@ -196,6 +198,7 @@ TEST_F(WindowMoverTest, MovesOverAnEdgeOrOutsideThePageDoNothing) {
     int t, l, b, r;
     const char* letter;
   };
+  // clang-format off
   const Case cases[] = {
       {5, 0, 9, 10, "L"},     {5, 69, 9, 79, "R"},    {0, 10, 4, 20, "U"},
       {20, 10, 24, 20, "D"},  {0, 0, 24, 79, "L"},    {0, 0, 24, 79, "R"},
@@ -205,11 +208,12 @@ TEST_F(WindowMoverTest, MovesOverAnEdgeOrOutsideThePageDoNothing) {
       {5, 20, 9, 10, "R"},    {24, 79, 0, 0, "U"},    {255, 255, 255, 255, "L"},
       {5, 1, 9, 0, "L"},      {1, 5, 0, 9, "U"},
   };
+  // clang-format on
   Draw(5, 10, 9, 20);
   const auto memory = std::vector<uint8_t>(s.pc.Memory(), s.pc.Memory() + ModelPc::kMemorySize);
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.t << "," << c.l << "," << c.b << "," << c.r << " "
-                                      << c.letter);
+    SCOPED_TRACE(::testing::Message()
+                 << c.t << "," << c.l << "," << c.b << "," << c.r << " " << c.letter);
     EXPECT_EQ(s.Window(c.t, c.l, c.b, c.r, c.letter), Value::Nil());
     EXPECT_TRUE(std::equal(memory.begin(), memory.end(), s.pc.Memory()));
     EXPECT_EQ(s.Snapshot(), background);
@@ -222,10 +226,12 @@ TEST_F(WindowMoverTest, MovesUpToTheEdgesOfThePage) {
     const char* letter;
     int dr, dc;
   };
+  // clang-format off
   const Case cases[] = {
       {0, 1, 24, 40, "L", 0, -1},  {0, 40, 24, 78, "R", 0, 1},
       {1, 0, 12, 79, "U", -1, 0},  {12, 0, 23, 79, "D", 1, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.letter);
     s.Show(background);

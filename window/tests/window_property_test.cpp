@@ -25,19 +25,25 @@ struct Expected {
       for (int c = 0; c < 80; ++c) {
         const size_t at = At(r, c);
         const bool inside = r >= top && r < top + height && c >= left && c < left + width;
-        const std::vector<uint8_t>& from = visited[static_cast<size_t>(r * 80 + c)] ? snapshot : screen;
+        const std::vector<uint8_t>& from =
+            visited[static_cast<size_t>(r * 80 + c)] ? snapshot : screen;
         for (size_t b = 0; b < 2; ++b)
-          page[at + b] = inside ? window[static_cast<size_t>(((r - top) * width + (c - left)) * 2) + b]
-                                : from[at + b];
+          page[at + b] = inside
+                             ? window[static_cast<size_t>(((r - top) * width + (c - left)) * 2) + b]
+                             : from[at + b];
       }
     return page;
   }
   bool CanMove(char letter) const {
     switch (letter) {
-      case 'L': return left >= 1;
-      case 'R': return left + width - 1 <= 78;
-      case 'U': return top >= 1;
-      case 'D': return top + height - 1 <= 23;
+      case 'L':
+        return left >= 1;
+      case 'R':
+        return left + width - 1 <= 78;
+      case 'U':
+        return top >= 1;
+      case 'D':
+        return top + height - 1 <= 23;
     }
     return false;
   }
@@ -50,7 +56,9 @@ std::vector<uint8_t> RandomBytes(std::mt19937& rng, size_t n) {
   return v;
 }
 
-int Pick(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+int Pick(std::mt19937& rng, int lo, int hi) {
+  return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
 
 TEST(WindowProperty, RandomMovesKeepWindowAndBackgroundInPlace) {
   const char kLetters[] = {'L', 'R', 'U', 'D'};
@@ -68,7 +76,8 @@ TEST(WindowProperty, RandomMovesKeepWindowAndBackgroundInPlace) {
     s.Window(Pick(rng, 0, 300), Pick(rng, 0, 300), 0, 0, "S");
     ASSERT_EQ(s.Snapshot(), e.snapshot);
     auto screen = e.snapshot;
-    for (int i = 0; i < 1500; ++i) screen[static_cast<size_t>(Pick(rng, 0, kPageBytes - 1))] ^= 0x5A;
+    for (int i = 0; i < 1500; ++i)
+      screen[static_cast<size_t>(Pick(rng, 0, kPageBytes - 1))] ^= 0x5A;
     e.height = seed % 7 == 0 ? 25 : Pick(rng, 1, 10);
     e.width = seed % 11 == 0 ? 80 : Pick(rng, 1, 30);
     e.top = Pick(rng, 0, 25 - e.height);
@@ -78,7 +87,8 @@ TEST(WindowProperty, RandomMovesKeepWindowAndBackgroundInPlace) {
     for (int r = 0; r < e.height; ++r)
       for (int c = 0; c < e.width; ++c)
         for (size_t b = 0; b < 2; ++b)
-          screen[At(e.top + r, e.left + c) + b] = e.window[static_cast<size_t>((r * e.width + c) * 2) + b];
+          screen[At(e.top + r, e.left + c) + b] =
+              e.window[static_cast<size_t>((r * e.width + c) * 2) + b];
     s.Show(screen);
     e.Visit();
     ASSERT_EQ(s.Copy(), e.Page());

@@ -60,7 +60,10 @@ TEST(FnrunLines, ExistingCommandLinesPrintAsBefore) {
       {{"--tones", "-", "FNLDDOC(\"16\")"}, 0, "\"22\"\n", ""},
       {{"--dos-version", "3.30", "FNDOC(\"UL\")"}, 0, "\"UL\"\n", ""},
       {{"NOPE()"}, 2, "", "fnrun: unknown routine NOPE in: NOPE()\n"},
-      {{"--mode", "9", "FNDOC(\"11\")"}, 2, "", "fnrun: --mode takes a whole number from 0 to 7, not '9'\n"},
+      {{"--mode", "9", "FNDOC(\"11\")"},
+       2,
+       "",
+       "fnrun: --mode takes a whole number from 0 to 7, not '9'\n"},
       {{"--bogus"}, 2, "", "fnrun: unknown option --bogus (see fnrun --help)\n"},
       {{"--keys"}, 2, "", "fnrun: --keys needs a value\n"},
   };
@@ -80,9 +83,13 @@ TEST(FnrunLines, BadCommandsAndNewOptionsGetOneLine) {
       {{"view"}, "fnrun: fnrun view needs a FILE\n"},
       {{"view", "a", "b"}, "fnrun: fnrun view takes one FILE, not 'b'\n"},
       {{"picture", "x"}, "fnrun: fnrun picture takes no argument, not 'x'\n"},
-      {{"--drive", "1=/tmp", "codes"}, "fnrun: --drive takes X=DIR, a drive letter and an existing directory, not '1=/tmp'\n"},
-      {{"--drive", "D=/no/such/dir", "codes"}, "fnrun: --drive takes X=DIR, a drive letter and an existing directory, not 'D=/no/such/dir'\n"},
-      {{"--speed", "fast", "codes"}, "fnrun: --speed takes a whole number from 1000 to 1000000000, not 'fast'\n"},
+      {{"--drive", "1=/tmp", "codes"},
+       "fnrun: --drive takes X=DIR, a drive letter and an existing directory, not '1=/tmp'\n"},
+      {{"--drive", "D=/no/such/dir", "codes"},
+       "fnrun: --drive takes X=DIR, a drive letter and an existing directory, not "
+       "'D=/no/such/dir'\n"},
+      {{"--speed", "fast", "codes"},
+       "fnrun: --speed takes a whole number from 1000 to 1000000000, not 'fast'\n"},
       {{"--quiet=yes", "codes"}, "fnrun: --quiet takes no value\n"},
   };
   for (const auto& c : cases) {
@@ -98,7 +105,9 @@ TEST(FnrunCommands, ARoutineNotBuiltInFailsWithOneLine) {
     std::vector<std::string> args;
     const char* missing;
   } cases[] = {
-      {{"view", "x.txt"}, "FNVIEW"}, {{"picture"}, "GRAPHICS"}, {{}, "GRAPHICS"},
+      {{"view", "x.txt"}, "FNVIEW"},
+      {{"picture"}, "GRAPHICS"},
+      {{}, "GRAPHICS"},
   };
   for (const auto& c : cases) {
     if (Built(c.missing)) continue;  // checked while the routine is absent
@@ -148,7 +157,8 @@ TEST(FnrunTerminal, ScriptedOptionsRunHeadless) {
     StandInTerminal t;
     std::vector<std::string> args = {option};
     if (std::string(option) == "--keys") args.push_back("Esc");
-    if (std::string(option) != "--keys" && std::string(option) != "--headless") args.push_back("/dev/null");
+    if (std::string(option) != "--keys" && std::string(option) != "--headless")
+      args.push_back("/dev/null");
     args.push_back("@ 1, 1 SAY \"Hello\"");
     const Result r = Fnrun(args, &t);
     EXPECT_EQ(r.status, 0) << option << r.err;
@@ -157,7 +167,8 @@ TEST(FnrunTerminal, ScriptedOptionsRunHeadless) {
 }
 
 TEST(FnrunOutputs, WavWithoutTonesIsAnEmptyWaveFile) {
-  const fs::path wav = fs::temp_directory_path() / ("fnrun_empty_" + std::to_string(::getpid()) + ".wav");
+  const fs::path wav =
+      fs::temp_directory_path() / ("fnrun_empty_" + std::to_string(::getpid()) + ".wav");
   const Result r = Fnrun({"--wav", wav.string(), "FNDOC(\"11\")"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::ifstream f(wav, std::ios::binary);
@@ -245,7 +256,8 @@ TEST_F(WithViewer, WavHoldsTheViewersBeeps) {
   ASSERT_GT(bytes.size(), 44u);
   // Every beep of --tones is in it, 12.6 ms each, with the key waits' gaps.
   size_t beeps = 0;
-  for (size_t at = r.out.find("counter=256"); at != std::string::npos; at = r.out.find("counter=256", at + 1))
+  for (size_t at = r.out.find("counter=256"); at != std::string::npos;
+       at = r.out.find("counter=256", at + 1))
     ++beeps;
   ASSERT_GE(beeps, 3u);
   const double seconds = (bytes.size() - 44) / 2 / 48000.0;
@@ -254,12 +266,14 @@ TEST_F(WithViewer, WavHoldsTheViewersBeeps) {
 }
 
 TEST_F(WithViewer, DemoEndsInTheViewerOnTheSampleReport) {
-  if (!Built("GRAPHICS") || !Built("FNWINDOW")) GTEST_SKIP() << "the demo's routines are not built in yet";
+  if (!Built("GRAPHICS") || !Built("FNWINDOW"))
+    GTEST_SKIP() << "the demo's routines are not built in yet";
   const Result r = Fnrun({"--keys", "Space Esc", "--dump", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("REPORT.TXT (the sample report)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("SAMPLE TRADERS"), std::string::npos) << r.out;
-  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / ("fnrun-demo-" + std::to_string(::getpid()))));
+  EXPECT_FALSE(
+      fs::exists(fs::temp_directory_path() / ("fnrun-demo-" + std::to_string(::getpid()))));
 }
 
 }  // namespace

@@ -35,14 +35,20 @@ TEST(Fnrun, ParsesLiterals) {
     const char* text;
     Value expected;
   } cases[] = {
-      {"\"a,b\"", Value::Character("a,b")}, {"'x\"y'", Value::Character("x\"y")},
-      {"\"\"", Value::Character("")},        {"12", Value::Integer(12)},
-      {"-3", Value::Integer(-3)},            {"+7", Value::Integer(7)},
-      {"4.5", Value::Floating(4.5)},         {"-0.25", Value::Floating(-0.25)},
-      {".T.", Value::Logical(true)},         {".f.", Value::Logical(false)},
-      {"NIL", Value::Nil()},                 {"nil", Value::Nil()},
-      {"\"╔═╗\"", Value::Character("\xC9\xCD\xBB")},  // UTF-8 typed: the PC's frame
-      {"\"\xC9\xCD\"", Value::Character("\xC9\xCD")},        // bytes as they are
+      {"\"a,b\"", Value::Character("a,b")},
+      {"'x\"y'", Value::Character("x\"y")},
+      {"\"\"", Value::Character("")},
+      {"12", Value::Integer(12)},
+      {"-3", Value::Integer(-3)},
+      {"+7", Value::Integer(7)},
+      {"4.5", Value::Floating(4.5)},
+      {"-0.25", Value::Floating(-0.25)},
+      {".T.", Value::Logical(true)},
+      {".f.", Value::Logical(false)},
+      {"NIL", Value::Nil()},
+      {"nil", Value::Nil()},
+      {"\"╔═╗\"", Value::Character("\xC9\xCD\xBB")},   // UTF-8 typed: the PC's frame
+      {"\"\xC9\xCD\"", Value::Character("\xC9\xCD")},  // bytes as they are
   };
   for (const Case& c : cases) {
     std::string e;
@@ -74,9 +80,9 @@ TEST(Fnrun, ParsesStatements) {
   EXPECT_EQ(s.column, 0);
   EXPECT_EQ(s.text, "Amount:  1,234.50");
 
-  for (const char* bad : {"FNDOC", "FNDOC(", "FNDOC(\"1\"", "FNDOC(\"1\") x", "(1)", "NOSUCH()",
-                          "@ 5 SAY \"x\"", "@ 5,0 \"x\"", "@ a,0 SAY \"x\"", "@ 5,0 SAY 7",
-                          "FNDOC(1 2)", "123()"}) {
+  for (const char* bad :
+       {"FNDOC", "FNDOC(", "FNDOC(\"1\"", "FNDOC(\"1\") x", "(1)", "NOSUCH()", "@ 5 SAY \"x\"",
+        "@ 5,0 \"x\"", "@ a,0 SAY \"x\"", "@ 5,0 SAY 7", "FNDOC(1 2)", "123()"}) {
     EXPECT_FALSE(ParseStatement(bad, ProgramRun::Table(), &e).has_value()) << bad;
   }
   ParseStatement("NOSUCH(1)", ProgramRun::Table(), &e);
@@ -134,11 +140,11 @@ TEST(Fnrun, KeyNames) {
     uint8_t ascii, scan;
     bool shift;
   } cases[] = {
-      {"q", 'q', 0x10, false},   {"Q", 'Q', 0x10, false},  {"5", '5', 0x06, false},
-      {"Esc", 0x1B, 0x01, false}, {"Enter", 0x0D, 0x1C, false}, {"PgDn", 0, 0x51, false},
-      {"S-PgUp", 0, 0x49, true}, {"S-End", 0, 0x4F, true},  {"F10", 0, 0x44, false},
-      {"Ctrl-C", 0x03, 0x2E, false}, {"Grey-", 0, 0x4A, false}, {"Grey+", 0, 0x4E, false},
-      {"Pad5", 0, 0x4C, false},  {"home", 0, 0x47, false},
+      {"q", 'q', 0x10, false},       {"Q", 'Q', 0x10, false},      {"5", '5', 0x06, false},
+      {"Esc", 0x1B, 0x01, false},    {"Enter", 0x0D, 0x1C, false}, {"PgDn", 0, 0x51, false},
+      {"S-PgUp", 0, 0x49, true},     {"S-End", 0, 0x4F, true},     {"F10", 0, 0x44, false},
+      {"Ctrl-C", 0x03, 0x2E, false}, {"Grey-", 0, 0x4A, false},    {"Grey+", 0, 0x4E, false},
+      {"Pad5", 0, 0x4C, false},      {"home", 0, 0x47, false},
   };
   for (const Case& c : cases) {
     auto k = ParseKey(c.name);

@@ -66,10 +66,10 @@ TEST(FnrunRobust, RoutinesAnswerFalseAtTheSandboxEdgeAndTouchNothing) {
   fs::create_directories(t.Path() / "c");
   fs::create_symlink("../outside", t.Path() / "c" / "LINKDIR");
   ASSERT_EQ(::mkfifo((t.Path() / "c" / "PIPE").c_str(), 0600), 0);
-  const Result r = Fnrun({"--root", (t.Path() / "c").string(), "--tones", "-",
-                          "FNVIEW(\"LINKDIR\\SECRET.TXT\")", "FNVIEW(\"PIPE\")",
-                          "FNMKDIR(\"LINKDIR\\X\")", "FNRMDIR(\"LINKDIR\\VICTIM\")",
-                          "FNCHDIR(\"LINKDIR\")", "FNVIEW(\"SECRET.TXT\")"});
+  const Result r =
+      Fnrun({"--root", (t.Path() / "c").string(), "--tones", "-", "FNVIEW(\"LINKDIR\\SECRET.TXT\")",
+             "FNVIEW(\"PIPE\")", "FNMKDIR(\"LINKDIR\\X\")", "FNRMDIR(\"LINKDIR\\VICTIM\")",
+             "FNCHDIR(\"LINKDIR\")", "FNVIEW(\"SECRET.TXT\")"});
   EXPECT_EQ(r.status, kOk) << r.err;
   const std::string beep = "counter=256 hz=4661 iterations=28672\n";
   EXPECT_EQ(r.out, ".F.\n.F.\n.F.\n.F.\n.F.\n.F.\n" + beep + beep + beep);  // one beep each view
@@ -109,17 +109,20 @@ TEST(FnrunRobust, ViewTakesAnyHostNameOfARegularFile) {
   if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
   testing::TempDir t;
   fs::create_directories(t.Path() / "c");
+  // clang-format off
   const std::string names[] = {
       "a\\b.txt", "trail ", "report.txt", "A.B.C", ".hidden", "*?<>|+=;,[]\"",
       std::string(200, 'n') + ".txt", "caf\xC3\xA9 Q1 report.text",
   };
+  // clang-format on
   for (const std::string& name : names) {
     for (const fs::path& dir : {t.Path(), t.Path() / "c"}) {  // outside C: and below it
       std::ofstream(dir / name) << "the text of " << name.size() << "\n";
       const Result r = Fnrun({"--root", (t.Path() / "c").string(), "--keys", "Esc", "--dump", "-",
                               "view", (dir / name).string()});
       EXPECT_EQ(r.status, kOk) << name << ": " << r.err;
-      EXPECT_NE(r.out.find("the text of " + std::to_string(name.size())), std::string::npos) << name;
+      EXPECT_NE(r.out.find("the text of " + std::to_string(name.size())), std::string::npos)
+          << name;
       fs::remove(dir / name);
     }
   }

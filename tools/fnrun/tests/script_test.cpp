@@ -19,7 +19,8 @@ Result RunScript(const std::string& text, std::vector<std::string> options = {})
   testing::TempDir dir("fnrun-script");
   dir.Write("RUN.TXT", text);
   dir.Write("REPORT.TXT", "first line\nsecond line\n");
-  options.insert(options.end(), {"--root", dir.Path().string(), "--script", (dir.Path() / "RUN.TXT").string()});
+  options.insert(options.end(),
+                 {"--root", dir.Path().string(), "--script", (dir.Path() / "RUN.TXT").string()});
   std::ostringstream out, err;
   const int status = Main(options, out, err);
   return {status, out.str(), err.str()};
@@ -28,7 +29,9 @@ Result RunScript(const std::string& text, std::vector<std::string> options = {})
 std::string Blank80() { return std::string(80, ' '); }
 
 TEST(Script, RunsStatementsSkippingBlankAndStarredLinesWithCrLfOrLf) {
-  Result r = RunScript("* document codes\r\nFNDOC(\"11\")\r\n\r\n   * indented comment\n@ 2,0 SAY \"Total:  12.50\"\nFNIL(2, 13)\n");
+  Result r = RunScript(
+      "* document codes\r\nFNDOC(\"11\")\r\n\r\n   * indented comment\n@ 2,0 SAY \"Total:  "
+      "12.50\"\nFNIL(2, 13)\n");
   EXPECT_EQ(r.status, kOk) << r.err;
   EXPECT_EQ(r.out, "\"CR\"\n7\n");  // blanks count as numeric-field characters
 }
@@ -53,7 +56,8 @@ TEST(Script, KeysAreTypedFromThenOn) {
   Result r = RunScript("KEYS S-PgUp Esc\nFNVIEW(\"REPORT.TXT\")\nFNVIEW(\"REPORT.TXT\")\n");
   EXPECT_EQ(r.status, kNoMoreKeys);
   EXPECT_EQ(r.out, ".T.\n");  // the second viewing finds no key left
-  EXPECT_EQ(RunScript("KEYS Esc\nFNVIEW(\"REPORT.TXT\")\nKEYS Q\nFNVIEW(\"REPORT.TXT\")\n").out, ".T.\n.T.\n");
+  EXPECT_EQ(RunScript("KEYS Esc\nFNVIEW(\"REPORT.TXT\")\nKEYS Q\nFNVIEW(\"REPORT.TXT\")\n").out,
+            ".T.\n.T.\n");
 }
 
 TEST(Script, DosStringOutputStandsInFrontOfTheAnswer) {
@@ -102,7 +106,8 @@ TEST(Trace, EveryDosRequestWithItsAnswerAndEveryPortWriteInOrder) {
   ASSERT_EQ(r.status, kOk) << r.err;
   const std::string beep = "OUT 43 B6\nOUT 42 00\nOUT 42 01\nOUT 61 33\nOUT 61 30\n";
   EXPECT_EQ(r.out, "3D SHORT.TXT = 5\n42 5 0 = 0\n3F 5 10240 = 9\n" + beep + beep +
-                       "07 = 00\n07 = 51\n07 = 1B\n" + beep + "3E 5 = 0\n.T.\n"
+                       "07 = 00\n07 = 51\n07 = 1B\n" + beep +
+                       "3E 5 = 0\n.T.\n"
                        "30 = 05\n5\n"
                        "39 NEW = 0\n.T.\n39 NEW = error 05\n.F.\n"
                        "OUT 42 30\nOUT 42 11\nOUT 61 33\nOUT 61 30\nNIL\n");
@@ -128,7 +133,8 @@ TEST(FailOption, AServiceFailsEveryTimeOrAtItsNthCall) {
     const char* out;
   } cases[] = {
       {{"--fail", "mkdir", "FNMKDIR(\"A\")", "FNMKDIR(\"B\")"}, ".F.\n.F.\n"},
-      {{"--fail", "mkdir@2", "FNMKDIR(\"A\")", "FNMKDIR(\"B\")", "FNMKDIR(\"C\")"}, ".T.\n.F.\n.T.\n"},
+      {{"--fail", "mkdir@2", "FNMKDIR(\"A\")", "FNMKDIR(\"B\")", "FNMKDIR(\"C\")"},
+       ".T.\n.F.\n.T.\n"},
       {{"--fail", "chdir", "--fail", "rmdir", "FNMKDIR(\"A\")", "FNCHDIR(\"A\")", "FNRMDIR(\"A\")"},
        ".T.\n.F.\n.F.\n"},
       {{"--fail", "open", "FNVIEW(\"SHORT.TXT\")"}, ".F.\n"},

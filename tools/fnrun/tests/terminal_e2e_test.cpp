@@ -45,7 +45,8 @@ std::string RightTrimmed(const std::string& text) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out += line + '\n';
   }
-  while (!out.empty() && out.size() >= 2 && out[out.size() - 1] == '\n' && out[out.size() - 2] == '\n')
+  while (!out.empty() && out.size() >= 2 && out[out.size() - 1] == '\n' &&
+         out[out.size() - 2] == '\n')
     out.pop_back();
   return out;
 }
@@ -73,7 +74,8 @@ class Tmux {
   void Send(const std::string& key) { std::system((Tmux_() + " send-keys -t e2e " + key).c_str()); }
   void Resize(int columns, int rows) {
     std::system((Tmux_() + " resize-window -t e2e -x " + std::to_string(columns) + " -y " +
-                 std::to_string(rows)).c_str());
+                 std::to_string(rows))
+                    .c_str());
   }
 
   // Polls the window until it satisfies `done`, for at most the timeout;
@@ -174,7 +176,8 @@ class ViewerOnTerminal : public ::testing::Test {
 TEST_F(ViewerOnTerminal, PagesLikeTheHeadlessRunAndRestoresTheTerminal) {
   Tmux t(80, 25, Script("view " + Quote(file_)));
   ASSERT_TRUE(t.Started());
-  TypeAndCompare(t, {{"Down", "Down"}, {"NPage", "PgDn"}, {"S-PPage", "S-PgUp"}, {"S-Right", "S-Right"}});
+  TypeAndCompare(
+      t, {{"Down", "Down"}, {"NPage", "PgDn"}, {"S-PPage", "S-PgUp"}, {"S-Right", "S-Right"}});
   t.Send("Escape");
   ExpectRestored(t, "0");
 }
@@ -182,11 +185,21 @@ TEST_F(ViewerOnTerminal, PagesLikeTheHeadlessRunAndRestoresTheTerminal) {
 TEST_F(ViewerOnTerminal, EveryKeyOfTheViewer) {
   Tmux t(80, 25, Script("view " + Quote(file_)));
   ASSERT_TRUE(t.Started());
-  TypeAndCompare(t, {{"End", "End"},       {"Home", "Home"},       {"NPage", "PgDn"},
-                     {"Up", "Up"},         {"PPage", "PgUp"},      {"Right", "Right"},
-                     {"Left", "Left"},     {"S-Right", "S-Right"}, {"S-Left", "S-Left"},
-                     {"S-PPage", "S-PgUp"}, {"S-NPage", "S-PgDn"}, {"S-End", "S-End"},
-                     {"C-c", "Ctrl-C"},    {"q", "q"},             {"F1", "F1"}});
+  TypeAndCompare(t, {{"End", "End"},
+                     {"Home", "Home"},
+                     {"NPage", "PgDn"},
+                     {"Up", "Up"},
+                     {"PPage", "PgUp"},
+                     {"Right", "Right"},
+                     {"Left", "Left"},
+                     {"S-Right", "S-Right"},
+                     {"S-Left", "S-Left"},
+                     {"S-PPage", "S-PgUp"},
+                     {"S-NPage", "S-PgDn"},
+                     {"S-End", "S-End"},
+                     {"C-c", "Ctrl-C"},
+                     {"q", "q"},
+                     {"F1", "F1"}});
   t.Send("Q");
   ExpectRestored(t, "0");
 }
@@ -254,7 +267,8 @@ TEST(FnrunOnTerminal, StatementThatOnlyAnswersPrintsWithoutTakingOver) {
 }
 
 TEST(FnrunOnTerminal, PictureShowsInHalfBlocksUntilAKey) {
-  if (ProgramRun::Table().Find("GRAPHICS") == nullptr) GTEST_SKIP() << "GRAPHICS is not built in yet";
+  if (ProgramRun::Table().Find("GRAPHICS") == nullptr)
+    GTEST_SKIP() << "GRAPHICS is not built in yet";
   ASSERT_TRUE(HaveTmux()) << "tmux is needed for these tests";
   Tmux t(80, 25, Script("picture"));
   ASSERT_TRUE(t.Started());

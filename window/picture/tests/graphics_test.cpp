@@ -17,9 +17,8 @@ TEST(Graphics, ShowsThePictureInModeFourWhileItWaits) {
   pc.onKeyWait = [&] {
     ++waits;
     EXPECT_EQ(pc.Mode(), 4);
-    EXPECT_EQ(std::memcmp(pc.Memory() + ModelPc::Linear(0xB800, 0), kTitlePicture,
-                          kTitlePictureSize),
-              0);
+    EXPECT_EQ(
+        std::memcmp(pc.Memory() + ModelPc::Linear(0xB800, 0), kTitlePicture, kTitlePictureSize), 0);
   };
   EXPECT_EQ(run.Call("GRAPHICS", {}), Value::Nil());
   EXPECT_EQ(waits, 1);

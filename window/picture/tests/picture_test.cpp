@@ -39,7 +39,8 @@ TEST(TitlePicture, GeneratorRebuildsTheCommittedFile) {
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const auto made = ReadFile(out), committed = ReadFile(TITLE_PIC);
   ASSERT_EQ(committed.size(), kTitlePictureSize);
-  EXPECT_EQ(FirstDifference(made, committed), -1) << "make_picture no longer draws title.pic; regenerate it";
+  EXPECT_EQ(FirstDifference(made, committed), -1)
+      << "make_picture no longer draws title.pic; regenerate it";
   std::filesystem::remove(out);
 
   // Without an output file it says so and fails.
@@ -49,7 +50,9 @@ TEST(TitlePicture, GeneratorRebuildsTheCommittedFile) {
 
 TEST(TitlePicture, ProgramHoldsTheCommittedFile) {
   const auto committed = ReadFile(TITLE_PIC);
-  EXPECT_EQ(FirstDifference(std::vector<uint8_t>(kTitlePicture, kTitlePicture + kTitlePictureSize), committed), -1);
+  EXPECT_EQ(FirstDifference(std::vector<uint8_t>(kTitlePicture, kTitlePicture + kTitlePictureSize),
+                            committed),
+            -1);
 }
 
 TEST(TitlePicture, FollowsTheModeFourLayout) {
