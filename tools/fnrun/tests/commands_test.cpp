@@ -12,22 +12,12 @@
 #include "program/program_run.h"
 #include "tools/fnrun/commands.h"
 #include "tools/fnrun/fnrun.h"
+#include "tools/fnrun/tests/run_main.h"
 
 namespace fn::fnrun {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-Result Fnrun(const std::vector<std::string>& args, host::Console* terminal = nullptr) {
-  std::ostringstream out, err;
-  const int status = Main(args, out, err, terminal);
-  return {status, out.str(), err.str()};
-}
 
 bool Built(const char* name) { return ProgramRun::Table().Find(name) != nullptr; }
 

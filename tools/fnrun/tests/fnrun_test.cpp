@@ -7,27 +7,17 @@
 #include "tools/fnrun/fnrun.h"
 #include "tools/fnrun/keys.h"
 #include "tools/fnrun/statements.h"
+#include "tools/fnrun/tests/run_main.h"
 
 namespace fn::fnrun {
 namespace {
 
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-Result RunFnrun(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  int status = Main(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
 TEST(Fnrun, CallsRoutinesInOrderAndPrintsLiterals) {
-  Result r = RunFnrun({"FNDOC(\"11\")", "FNRDOC(\"ZZ\")", "FNLDDOC(\"1\")", "FNREV(\"UL\")"});
+  Result r = Fnrun({"FNDOC(\"11\")", "FNRDOC(\"ZZ\")", "FNLDDOC(\"1\")", "FNREV(\"UL\")"});
   EXPECT_EQ(r.status, kOk);
   EXPECT_EQ(r.out, "\"CR\"\n\"XX\"\n\"1\"\n\"99\"\n");
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(RunFnrun({"fndoc( '12' )", "FNDOC()", "FNDOC(11)"}).out, "\"CP\"\n\"  \"\n\"  \"\n");
+  EXPECT_EQ(Fnrun({"fndoc( '12' )", "FNDOC()", "FNDOC(11)"}).out, "\"CP\"\n\"  \"\n\"  \"\n");
 }
 
 TEST(Fnrun, ParsesLiterals) {
@@ -90,7 +80,7 @@ TEST(Fnrun, ParsesStatements) {
 }
 
 TEST(Fnrun, SayWritesTheScreenAndDumpShowsIt) {
-  Result r = RunFnrun({"--dump", "-", "--attrs=-", "@ 2,3 SAY \"Hi\x01\"", "@ 24,78 SAY \"abc\""});
+  Result r = Fnrun({"--dump", "-", "--attrs=-", "@ 2,3 SAY \"Hi\x01\"", "@ 24,78 SAY \"abc\""});
   EXPECT_EQ(r.status, kOk);
   std::istringstream lines(r.out);
   std::vector<std::string> rows;
@@ -103,7 +93,7 @@ TEST(Fnrun, SayWritesTheScreenAndDumpShowsIt) {
 }
 
 TEST(Fnrun, ForFortyColumnsTheDumpIsFortyWide) {
-  Result r = RunFnrun({"--mode", "1", "--dump", "-", "@ 0,0 SAY \"x\""});
+  Result r = Fnrun({"--mode", "1", "--dump", "-", "@ 0,0 SAY \"x\""});
   EXPECT_EQ(r.out.substr(0, 41), "x" + std::string(39, ' ') + "\n");
 }
 
@@ -120,7 +110,7 @@ TEST(Fnrun, BadInputIsOneLineAndStatusTwoWithNothingRun) {
       {"FNDOC(\"11\")", "--keys"},
   };
   for (const auto& args : cases) {
-    Result r = RunFnrun(args);
+    Result r = Fnrun(args);
     EXPECT_EQ(r.status, kBadInput) << (args.empty() ? "" : args[0]);
     EXPECT_EQ(r.out, "");  // nothing half run
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -128,7 +118,7 @@ TEST(Fnrun, BadInputIsOneLineAndStatusTwoWithNothingRun) {
 }
 
 TEST(Fnrun, OutOfKeysIsStatusThree) {
-  Result r = RunFnrun({"--keys", "x", "GRAPHICS()", "GRAPHICS()"});
+  Result r = Fnrun({"--keys", "x", "GRAPHICS()", "GRAPHICS()"});
   EXPECT_EQ(r.status, kNoMoreKeys);
   EXPECT_EQ(r.out, "NIL\n");
   EXPECT_NE(r.err.find("key"), std::string::npos);
@@ -157,9 +147,9 @@ TEST(Fnrun, KeyNames) {
 }
 
 TEST(Fnrun, DosVersionOption) {
-  EXPECT_EQ(RunFnrun({"--dos-version", "3.30", "DOSVER()"}).out, "7683\n");
-  EXPECT_EQ(RunFnrun({"--dos-version=6.22", "DOSVER()"}).out, "5638\n");
-  EXPECT_EQ(RunFnrun({"--dos-version", "5", "DOSVER()"}).out, "5\n");
+  EXPECT_EQ(Fnrun({"--dos-version", "3.30", "DOSVER()"}).out, "7683\n");
+  EXPECT_EQ(Fnrun({"--dos-version=6.22", "DOSVER()"}).out, "5638\n");
+  EXPECT_EQ(Fnrun({"--dos-version", "5", "DOSVER()"}).out, "5\n");
 }
 
 }  // namespace

@@ -16,22 +16,12 @@
 #include "platform/testing/temp_dir.h"
 #include "program/program_run.h"
 #include "tools/fnrun/fnrun.h"
+#include "tools/fnrun/tests/run_main.h"
 
 namespace fn::fnrun {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-  int status;
-  std::string out, err;
-};
-
-Result Fnrun(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = Main(args, out, err);
-  return {status, out.str(), err.str()};
-}
 
 int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
 

@@ -6,14 +6,10 @@
 #include "platform/testing/temp_dir.h"
 #include "tools/fnrun/fnrun.h"
 #include "tools/fnrun/options.h"
+#include "tools/fnrun/tests/run_main.h"
 
 namespace fn::fnrun {
 namespace {
-
-struct Result {
-  int status;
-  std::string out, err;
-};
 
 Result RunScript(const std::string& text, std::vector<std::string> options = {}) {
   testing::TempDir dir("fnrun-script");
@@ -21,9 +17,7 @@ Result RunScript(const std::string& text, std::vector<std::string> options = {})
   dir.Write("REPORT.TXT", "first line\nsecond line\n");
   options.insert(options.end(),
                  {"--root", dir.Path().string(), "--script", (dir.Path() / "RUN.TXT").string()});
-  std::ostringstream out, err;
-  const int status = Main(options, out, err);
-  return {status, out.str(), err.str()};
+  return Fnrun(options);
 }
 
 std::string Blank80() { return std::string(80, ' '); }
