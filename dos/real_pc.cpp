@@ -92,24 +92,28 @@ CursorInfo RealPc::ReadCursor(uint8_t page) {
   return CursorInfo{High(r.dx), Low(r.dx), High(r.cx), Low(r.cx)};
 }
 
-void RealPc::ScrollUp(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
-                      uint8_t right) {
+namespace {
+// INT 10h 06h (up) or 07h (down) over the window from (top, left) to
+// (bottom, right).
+void Scroll(uint8_t function, uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left,
+            uint8_t bottom, uint8_t right) {
   Regs r;
-  r.ax = Word(0x06, lines);
+  r.ax = Word(function, lines);
   r.bx = Word(attribute, 0);
   r.cx = Word(top, left);
   r.dx = Word(bottom, right);
   Interrupt<0x10>(r);
 }
+}  // namespace
+
+void RealPc::ScrollUp(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
+                      uint8_t right) {
+  Scroll(0x06, lines, attribute, top, left, bottom, right);
+}
 
 void RealPc::ScrollDown(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
                         uint8_t right) {
-  Regs r;
-  r.ax = Word(0x07, lines);
-  r.bx = Word(attribute, 0);
-  r.cx = Word(top, left);
-  r.dx = Word(bottom, right);
-  Interrupt<0x10>(r);
+  Scroll(0x07, lines, attribute, top, left, bottom, right);
 }
 
 uint8_t RealPc::GetVideoMode() {

@@ -13,46 +13,31 @@ namespace fn::dos {
 
 namespace {
 
-// The PC and each subsystem's state, for the whole run.
+// Every subsystem, in the order of the host's table, with its state for the
+// whole run and what that state is made from: X(class, object, arguments).
+#define FN_DOS_SUBSYSTEMS(X)            \
+  X(DocCodes, gDocCodes)                \
+  X(ScreenFields, gScreenFields, (gPc)) \
+  X(WindowMover, gWindows, (gPc))       \
+  X(Picture, gPicture, (gPc))           \
+  X(Viewer, gViewer, (gPc))             \
+  X(SystemServices, gSystem, (gPc))     \
+  X(Sound, gSound, (gPc))
+
 RealPc gPc;
-DocCodes gDocCodes;
-ScreenFields gScreenFields(gPc);
-WindowMover gWindows(gPc);
-Picture gPicture(gPc);
-Viewer gViewer(gPc);
-SystemServices gSystem(gPc);
-Sound gSound(gPc);
+#define FN_STATE(Class, object, ...) Class object __VA_ARGS__;
+FN_DOS_SUBSYSTEMS(FN_STATE)
+#undef FN_STATE
 
 template <class Subsystem>
 Subsystem& The();
-template <>
-DocCodes& The() {
-  return gDocCodes;
-}
-template <>
-ScreenFields& The() {
-  return gScreenFields;
-}
-template <>
-WindowMover& The() {
-  return gWindows;
-}
-template <>
-Picture& The() {
-  return gPicture;
-}
-template <>
-Viewer& The() {
-  return gViewer;
-}
-template <>
-SystemServices& The() {
-  return gSystem;
-}
-template <>
-Sound& The() {
-  return gSound;
-}
+#define FN_THE(Class, object, ...) \
+  template <>                      \
+  Class& The() {                   \
+    return object;                 \
+  }
+FN_DOS_SUBSYSTEMS(FN_THE)
+#undef FN_THE
 
 template <class Subsystem>
 void Invoke(int row, RunTime& rt, const RefParam* params, int count) {
@@ -69,8 +54,9 @@ constexpr int kRows = sizeof Routines<Subsystem>::rows / sizeof Routines<Subsyst
 
 // Every subsystem's rows, in the order of the host's table, made by the
 // compiler: the table is data in the program, not built at run time.
-constexpr int kCount = kRows<DocCodes> + kRows<ScreenFields> + kRows<WindowMover> + kRows<Picture> +
-                       kRows<Viewer> + kRows<SystemServices> + kRows<Sound>;
+#define FN_ROWS(Class, object, ...) +kRows<Class>
+constexpr int kCount = 0 FN_DOS_SUBSYSTEMS(FN_ROWS);
+#undef FN_ROWS
 
 struct Table {
   DosRoutine items[kCount];
@@ -87,13 +73,9 @@ constexpr void Add(Table& t, int& n) {
 constexpr Table MakeTable() {
   Table t{};
   int n = 0;
-  Add<DocCodes>(t, n);
-  Add<ScreenFields>(t, n);
-  Add<WindowMover>(t, n);
-  Add<Picture>(t, n);
-  Add<Viewer>(t, n);
-  Add<SystemServices>(t, n);
-  Add<Sound>(t, n);
+#define FN_ADD(Class, object, ...) Add<Class>(t, n);
+  FN_DOS_SUBSYSTEMS(FN_ADD)
+#undef FN_ADD
   return t;
 }
 
