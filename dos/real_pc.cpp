@@ -78,6 +78,57 @@ void RealPc::WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
   Poke(segment, offset, value);
 }
 
+// String moves with 16-bit addressing, so SI and DI wrap within their
+// segment as the byte form does. FS holds the far segment; ES is set only
+// around the move, since the compiler takes it to equal DS.
+void RealPc::ReadBytes(uint16_t segment, uint16_t offset, uint8_t* bytes, uint16_t count) {
+  uint32_t si = offset, di = Near(bytes), cx = count;
+  asm volatile("movw %w3, %%fs\n\tcld\n\trep movsb %%fs:(%%si), %%es:(%%di)"
+               : "+S"(si), "+D"(di), "+c"(cx)
+               : "r"(segment)
+               : "memory");
+}
+
+void RealPc::WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) {
+  uint32_t si = Near(bytes), di = offset, cx = count;
+  asm volatile("pushw %%es\n\tmovw %w3, %%es\n\tcld\n\trep movsb (%%si), %%es:(%%di)\n\tpopw %%es"
+               : "+S"(si), "+D"(di), "+c"(cx)
+               : "r"(segment)
+               : "memory");
+}
+
+// REP MOVSB within one segment, forwards or (from the last byte) backwards.
+static void Movs(uint16_t segment, uint16_t to, uint16_t from, uint16_t count, bool back) {
+  uint32_t si = from, di = to, cx = count;
+  if (back) asm volatile("std");
+  asm volatile(
+      "pushw %%es\n\tmovw %w3, %%es\n\tmovw %w3, %%fs\n\t"
+      "rep movsb %%fs:(%%si), %%es:(%%di)\n\tpopw %%es\n\tcld"
+      : "+S"(si), "+D"(di), "+c"(cx)
+      : "r"(segment)
+      : "memory");
+}
+
+void RealPc::MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t count) {
+  if (to == from || count == 0) return;
+  // Backwards when the destination lies ahead inside the source.
+  if (static_cast<uint16_t>(to - from) < count)
+    Movs(segment, static_cast<uint16_t>(to + count - 1), static_cast<uint16_t>(from + count - 1),
+         count, true);
+  else
+    Movs(segment, to, from, count, false);
+}
+
+void RealPc::FillWords(uint16_t segment, uint16_t offset, uint16_t word, uint16_t count) {
+  if (count == 0) return;
+  // The first word, then a forward move two bytes behind itself repeats it;
+  // byte moves wrap at the segment's end as the byte form does.
+  Poke(segment, offset, Low(word));
+  Poke(segment, static_cast<uint16_t>(offset + 1), High(word));
+  Movs(segment, static_cast<uint16_t>(offset + 2), offset, static_cast<uint16_t>(2 * (count - 1)),
+       false);
+}
+
 void RealPc::SetVideoMode(uint8_t mode) {
   Regs r;
   r.ax = mode;

@@ -30,6 +30,10 @@ class RealPc final : public Platform {
 
   uint8_t ReadByte(uint16_t segment, uint16_t offset) override;
   void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) override;
+  void ReadBytes(uint16_t segment, uint16_t offset, uint8_t* bytes, uint16_t count) override;
+  void WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) override;
+  void MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t count) override;
+  void FillWords(uint16_t segment, uint16_t offset, uint16_t word, uint16_t count) override;
   void SetVideoMode(uint8_t mode) override;
   CursorInfo ReadCursor(uint8_t page) override;
   void ScrollUp(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,

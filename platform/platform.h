@@ -38,12 +38,22 @@ class Platform {
   // B800:0000 and B000:8000 are the same byte.
   virtual uint8_t ReadByte(uint16_t segment, uint16_t offset) = 0;
   virtual void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) = 0;
-  // count bytes from offset on, the offset wrapping within the segment, as
-  // WriteByte would write them one by one (a string move).
-  virtual void WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) {
-    for (uint16_t i = 0; i < count; ++i)
-      WriteByte(segment, static_cast<uint16_t>(offset + i), bytes[i]);
-  }
+  // Bulk access, for copies of rows and pages. Each acts exactly as the
+  // byte form would one byte at a time, the offset wrapping within the
+  // segment; these defaults do just that, so every platform works, and a
+  // platform with plain memory behind it does better (platform.cpp holds
+  // the defaults; the real-mode PC, short of room, overrides all four).
+  //
+  // count bytes from offset on into bytes (a string move out of memory).
+  virtual void ReadBytes(uint16_t segment, uint16_t offset, uint8_t* bytes, uint16_t count);
+  // count bytes from offset on, as WriteByte would write them one by one.
+  virtual void WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count);
+  // count bytes from offset from to offset to within one segment; the two
+  // may overlap, and the bytes land as they stood before the move (memmove).
+  virtual void MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t count);
+  // count words (low byte first: a cell's character, then its attribute)
+  // from offset on, all the same (REP STOSW).
+  virtual void FillWords(uint16_t segment, uint16_t offset, uint16_t word, uint16_t count);
 
   // INT 10h
   virtual void SetVideoMode(uint8_t mode) = 0;      // AH=00h
