@@ -73,6 +73,9 @@ class RealPc final : public Platform {
   bool scanPending_ = false;  // DOS 07h gave 0: its next call gives the scan code
 };
 
+// The program segment prefix's segment, which start.S keeps here.
+extern "C" uint16_t fn_psp_segment;
+
 // DOS services the runner itself uses.
 // Writes bytes to a DOS handle (1 standard output, 2 standard error).
 void WriteHandle(uint16_t handle, const char* bytes, uint16_t count);
