@@ -15,6 +15,8 @@
 
 namespace fn::dos {
 
+// Implements platform/platform.h whole; it cannot build on ModelPc, whose
+// memory and records live on the heap, so it declares each service itself.
 class RealPc final : public Platform {
  public:
   static constexpr int kMaxKeys = 128;
