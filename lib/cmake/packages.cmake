@@ -188,4 +188,9 @@ This package makes every routine a Harbour function of its own name, so
 that the application's Clipper code built with Harbour calls them as it
 always did, with hbmk2's fnlib.hbc.")
 
+# The Windows build packs one zip of every component.
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME windows-x64)
+endif()
 include(CPack)
