@@ -1,6 +1,7 @@
 #include "fuzz/routine_facts.h"
 
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "platform/pc.h"
@@ -28,6 +29,7 @@ constexpr RoutineFacts kFacts[] = {
     {"FNSCROLL", K::Nil,       kAny, kAny, "not NIL",              Reach::Page,           Shape::Scroll,   false},
     {"GRAPHICS", K::Nil,       kAny, kAny, "not NIL",              Reach::Cga,            Shape::Name,     false},
     {"FNVIEW",   K::Logical,   kAny, kAny, "not a logical",        Reach::Viewer,         Shape::Name,     true},
+    {"DOSVER",   K::Integer,   -32768, 32767, "not a 16-bit number", Reach::Nothing,      Shape::Name,     false},
     {"CPU",      K::Integer,   0, 3, "not a processor class",      Reach::Nothing,        Shape::Name,     false},
     {"FNLANNUM", K::Integer,   0, 255, "not a byte",               Reach::Nothing,        Shape::Name,     false},
     {"FNFILES",  K::Integer,   0, 255, "not a byte",               Reach::Nothing,        Shape::Handles,  false},
@@ -45,8 +47,14 @@ const RoutineFacts* FactsOf(const Routine& routine) {
   // Each routine's row found once, by the table's own entry.
   static const auto* const byRoutine = [] {
     auto* map = new std::unordered_map<const Routine*, const RoutineFacts*>;
-    for (const RoutineFacts& f : kFacts)
-      if (const Routine* r = ProgramRun::Table().Find(f.name)) (*map)[r] = &f;
+    for (const RoutineFacts& f : kFacts) {
+      const Routine* r = ProgramRun::Table().Find(f.name);
+      if (r == nullptr) {
+        std::fprintf(stderr, "fuzz: a row of routine_facts.cpp names no routine: %s\n", f.name);
+        std::abort();
+      }
+      (*map)[r] = &f;
+    }
     return map;
   }();
   const auto it = byRoutine->find(&routine);

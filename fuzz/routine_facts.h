@@ -42,7 +42,8 @@ struct RoutineFacts {
   bool showsFiles;  // shows a file's text on the screen
 };
 
-// The routine's row; null for one without.
+// The routine's row; null for one without. A row that names no routine of
+// the table aborts the first call.
 const RoutineFacts* FactsOf(const Routine& routine);
 
 // Whether the answer is one the row allows; true without a row.
