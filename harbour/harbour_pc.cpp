@@ -317,14 +317,6 @@ void HarbourPc::EndUpdate() {
   updating_ = false;
 }
 
-void HarbourPc::RoutineStarted() { ++depth_; }
-
-void HarbourPc::RoutineEnded() {
-  if (--depth_ > 0) return;
-  EndUpdate();
-  measured_ = false;
-}
-
 void HarbourPc::KeyWaitStarts() { EndUpdate(); }
 
 // The screen may have changed size while the user looked at it.

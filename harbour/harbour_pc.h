@@ -53,8 +53,12 @@ class HarbourPc final : public host::HostPc {
   DosAnswer ChangeDirectory(const char* path) override;
   DosAnswer Open(const char* name, uint8_t access) override;
 
-  void RoutineStarted() override;
-  void RoutineEnded() override;
+  void RoutineStarted() override { ++depth_; }
+  void RoutineEnded() override {
+    if (--depth_ > 0) return;
+    if (updating_) EndUpdate();
+    measured_ = false;
+  }
   void SetVideoMode(uint8_t mode) override;
   // Harbour's cursor: its position, and its shape as scan lines.
   CursorInfo ReadCursor(uint8_t page) override;
