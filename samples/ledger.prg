@@ -2,6 +2,7 @@
 // the bookkeeping application does. Build and run:
 //
 //   hbmk2 ledger.prg <build>/harbour/fnlib.hbc && ./ledger
+//   hbmk2 ledger.prg <prefix>/lib/fnlib/harbour/fnlib.hbc   (installed)
 //
 // "ledger AUTO" types its own keys: two vouchers, the trial balance, quit.
 // The vouchers stay in the year's directory from one run to the next.
