@@ -350,21 +350,22 @@ uint8_t HarbourPc::VideoRead(uint32_t linear) {
   const uint8_t code = FromScreen(ch);
   const CellFlags seen{true, code, static_cast<uint8_t>(attr & kKeptFlags)};
   lastRead_ = seen;
-  readFlags_[CellIndex(linear)] = seen;
+  readFlags_[CellIndex(linear)].Saw(seen);
   justRead_ = true;
   return code;
 }
 
 // A character written takes Harbour's flags (box drawing, shadow) from the
 // cell it came from: the one read just before when it is that character (a
-// move), else this cell's own when it held that character when last read
-// or holds it now (a background put back). Any other character has none.
+// move); else the cell keeps its own when it holds that character already,
+// or takes those it had when one of the last two characters read there was
+// this one (a background put back from a snapshot). Any other has none.
 uint8_t HarbourPc::FlagsFor(uint32_t linear, uint8_t code, bool afterRead, uint8_t current,
                             uint8_t flags) const {
   if (afterRead && lastRead_.code == code) return lastRead_.flags;
-  const CellFlags& mine = readFlags_[CellIndex(linear)];
-  if (mine.known && mine.code == code) return mine.flags;
-  return current == code ? static_cast<uint8_t>(flags & kKeptFlags) : 0;
+  if (current == code) return static_cast<uint8_t>(flags & kKeptFlags);
+  const CellFlags* seen = readFlags_[CellIndex(linear)].Of(code);
+  return seen != nullptr ? seen->flags : 0;
 }
 
 void HarbourPc::VideoWrite(uint32_t linear, uint8_t value) {

@@ -79,6 +79,20 @@ class HarbourPc final : public host::HostPc {
     uint8_t code = 0;   // the character, code page 437
     uint8_t flags = 0;  // HB_GT_ATTR_BOX and HB_GT_ATTR_SHADOW
   };
+  // The last two characters read at a cell: the one a snapshot saw there
+  // stays known while a window's cells pass over it.
+  struct CellHistory {
+    CellFlags latest, before;
+    void Saw(const CellFlags& seen) {
+      if (latest.known && latest.code != seen.code) before = latest;
+      latest = seen;
+    }
+    const CellFlags* Of(uint8_t code) const {
+      if (latest.known && latest.code == code) return &latest;
+      if (before.known && before.code == code) return &before;
+      return nullptr;
+    }
+  };
   static constexpr uint8_t kKeptFlags = 0x03;
   static constexpr size_t kVideoCells = 0x4000;  // the 32 KiB of a text mode's pages
   static size_t CellIndex(uint32_t linear) { return (linear / 2) % kVideoCells; }
@@ -100,7 +114,7 @@ class HarbourPc final : public host::HostPc {
   std::string followed_;   // Harbour's directory as DOS last took it; empty: take it again
   CellFlags lastRead_;     // the character read last
   bool justRead_ = false;  // and nothing of video memory touched since
-  std::vector<CellFlags> readFlags_ = std::vector<CellFlags>(kVideoCells);
+  std::vector<CellHistory> readFlags_ = std::vector<CellHistory>(kVideoCells);
 };
 
 }  // namespace fn::harbour

@@ -135,6 +135,17 @@ STATIC PROCEDURE ScrollAndWindow()
    FNWINDOW(5, 12, 7, 22, "L")
    Check("FNWINDOW L flag", ScreenBoxFlag(7, 21), .T.)
    Check("FNWINDOW L strip put back", ScreenBoxFlag(7, 22), .F.)
+   // A window slid across a box of the background: the box's cells it
+   // uncovers come back from the snapshot as box cells.
+   CLS
+   @ 15, 10 TO 17, 20
+   FNWINDOW(0, 0, 24, 79, "S")
+   @ 16, 21 SAY "W"
+   FNWINDOW(16, 21, 16, 21, "L")
+   FNWINDOW(16, 20, 16, 20, "L")
+   Check("FNWINDOW over a box", SubStr(ScreenRow(16), 20, 2), "W" + Chr(179))
+   Check("FNWINDOW box edge put back", ScreenBoxFlag(16, 20), .T.)
+   Check("FNWINDOW window cell no box", ScreenBoxFlag(16, 19), .F.)
    RETURN
 
 STATIC PROCEDURE Viewer()
