@@ -132,6 +132,7 @@ DosFiles::DosFiles(std::map<char, fs::path> drives, int maxHandles)
       dir = root.parent_path().empty() ? fs::path(".") : root.parent_path();
     }
     d.fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    d.hostRoot = fs::canonical(dir, ec).string();
     drives_[UpperAscii(letter)] = std::move(d);
   }
   if (drives_.count('C') != 0 || drives_.empty())
@@ -239,6 +240,7 @@ std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath, uin
     }
   }
   const bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+  if (!absolute && d.lost) return std::nullopt;
   std::vector<std::string> names;
   if (!absolute)
     for (const std::string& n : d.cwd) names.push_back(*DosName(n));
@@ -279,7 +281,12 @@ DosAnswer DosFiles::MakeDirectory(const std::string& path) {
   const Drive& d = drives_.at(p->drive);
   if (p->dosName.empty() || p->entry || !d.onlyEntry.empty())
     return {false, dos_error::kAccessDenied};  // the root, or a name that exists
-  if (::mkdirat(p->parent.get(), p->dosName.c_str(), 0777) != 0)
+  std::string made = p->dosName;
+  if (lowerNames_)
+    std::transform(made.begin(), made.end(), made.begin(), [](char c) {
+      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+  if (::mkdirat(p->parent.get(), made.c_str(), 0777) != 0)
     return {false, errno == ENOENT ? dos_error::kPathNotFound : dos_error::kAccessDenied};
   return {true, 0};
 }
@@ -317,6 +324,7 @@ DosAnswer DosFiles::ChangeDirectory(const std::string& path) {
   Fd dir(OpenBeneath(d, names, O_PATH | O_DIRECTORY));
   if (!dir) return {false, dos_error::kPathNotFound};
   d.cwd = names;
+  d.lost = false;
   return {true, 0};
 }
 
@@ -435,6 +443,81 @@ std::string DosFiles::CurrentDirectory(char drive) const {
   std::string s;
   for (const std::string& n : d->second.cwd) s += "\\" + *DosName(n);
   return s.empty() ? "\\" : s;
+}
+
+// The host names below a drive's root that lead to hostDir, when DOS can
+// give each of them: its own DOS name but for case, found as itself.
+std::optional<std::vector<std::string>> DosFiles::HostNamesTo(const Drive& d,
+                                                              const std::string& hostDir) const {
+  const std::string& root = d.hostRoot;
+  if (d.fd < 0 || !d.onlyEntry.empty() || root.empty()) return std::nullopt;
+  if (hostDir.compare(0, root.size(), root) != 0) return std::nullopt;
+  if (hostDir.size() > root.size() && root != "/" && hostDir[root.size()] != '/')
+    return std::nullopt;
+  std::vector<std::string> names;
+  std::string part;
+  for (size_t i = root.size(); i <= hostDir.size(); ++i) {
+    if (i == hostDir.size() || hostDir[i] == '/') {
+      if (!part.empty()) names.push_back(part);
+      part.clear();
+    } else {
+      part += hostDir[i];
+    }
+  }
+  std::vector<std::string> walked;
+  for (size_t i = 0; i < names.size(); ++i) {
+    Fd dir(OpenBeneath(d, walked, O_PATH | O_DIRECTORY));
+    if (!dir || !IsDosName(names[i])) return std::nullopt;
+    auto e = FindEntry(d, dir.get(), i, *DosName(names[i]));
+    if (!e || *e != names[i]) return std::nullopt;
+    walked.push_back(names[i]);
+  }
+  // The same directory, not one that took its place under the same path.
+  Fd dir(OpenBeneath(d, names, O_PATH | O_DIRECTORY));
+  struct stat there, here;
+  if (!dir || ::fstat(dir.get(), &there) != 0 || ::stat(hostDir.c_str(), &here) != 0 ||
+      there.st_dev != here.st_dev || there.st_ino != here.st_ino)
+    return std::nullopt;
+  return names;
+}
+
+bool DosFiles::FollowHostDirectory(const std::string& hostDir) {
+  char best = 0;
+  std::vector<std::string> bestNames;
+  for (const auto& [letter, d] : drives_) {
+    auto names = HostNamesTo(d, hostDir);
+    if (!names) continue;
+    const bool better = best == 0 || letter == current_ ||
+                        (best != current_ && d.hostRoot.size() > drives_.at(best).hostRoot.size());
+    if (better) {
+      best = letter;
+      bestNames = std::move(*names);
+    }
+  }
+  if (best == 0) {
+    auto it = drives_.find(current_);
+    if (it != drives_.end()) {
+      it->second.lost = true;
+      it->second.cwd.clear();
+    }
+    return false;
+  }
+  current_ = best;
+  Drive& d = drives_.at(best);
+  d.cwd = std::move(bestNames);
+  d.lost = false;
+  return true;
+}
+
+int DosFiles::OpenCurrentDirectory() const {
+  auto it = drives_.find(current_);
+  if (it == drives_.end() || it->second.lost || it->second.fd < 0) return -1;
+  return OpenBeneath(it->second, it->second.cwd, O_PATH | O_DIRECTORY);
+}
+
+bool DosFiles::CurrentDirectoryLost() const {
+  auto it = drives_.find(current_);
+  return it == drives_.end() || it->second.lost;
 }
 
 }  // namespace fn
