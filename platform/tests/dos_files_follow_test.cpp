@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::TempDir;
+using test::TempDir;
 
 std::string Canonical(const fs::path& p) { return fs::canonical(p).string(); }
 
