@@ -7,22 +7,19 @@
 #include <vector>
 
 #include "host/console.h"
+#include "tools/fnrun/messages.h"
 
 namespace fn::fnrun {
-
-// Exit statuses.
-constexpr int kOk = 0;
-constexpr int kFailed = 1;      // an output not written, a routine not built in, a file not shown
-constexpr int kBadInput = 2;    // unknown routine, malformed statement, option or key
-constexpr int kNoMoreKeys = 3;  // a routine waited and no key was left
 
 // args excludes the program name. Results go to `out`, messages to `err`.
 // With a terminal, fnrun takes it over once a statement draws on the screen
 // or waits for a key, unless an option makes the run headless; main passes
-// one when standard input and output are terminals.
+// one when standard input and output are terminals, else says why not in
+// `whyHeadless`, which fnrun reports once the terminal would have mattered.
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-         host::Console* terminal = nullptr);
+         host::Console* terminal = nullptr, const std::string& whyHeadless = "");
 
 std::string Usage();
+std::string VersionText();
 
 }  // namespace fn::fnrun

@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "tools/fnrun/keys.h"
+#include "tools/fnrun/suggest.h"
 
 namespace fn::fnrun {
 
@@ -103,6 +104,8 @@ std::optional<Value> ParseLiteral(const std::string& text, std::string* error) {
   }
   if (digits == 0 || i != text.size()) {
     *error = "not a literal: " + (text.empty() ? std::string("(nothing)") : text);
+    if (!text.empty() && text[0] != '"' && text[0] != '\'')
+      *error += " (a text is written in quotes: \"" + text + "\")";
     return std::nullopt;
   }
   if (point == 0) {
@@ -148,7 +151,9 @@ std::optional<Statement> ParseStatement(const std::string& text, const RoutineTa
   }
   const Routine* routine = table.Find(name);
   if (routine == nullptr) {
-    *error = "unknown routine " + Upper(name) + " in: " + text;
+    std::vector<std::string_view> names;
+    for (const Routine* r : table.All()) names.emplace_back(r->name);
+    *error = "unknown routine " + Upper(name) + DidYouMean(Upper(name), names) + " in: " + text;
     return std::nullopt;
   }
   CallStatement call{routine, {}};
@@ -177,6 +182,28 @@ std::optional<Statement> ParseStatement(const std::string& text, const RoutineTa
   return call;
 }
 
+bool ParseScriptLine(std::string line, const RoutineTable& table, std::optional<Statement>* st,
+                     std::string* error) {
+  st->reset();
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::string t = Trim(line);
+  if (t.empty() || t[0] == '*') return true;
+
+  const std::string word = Upper(t.substr(0, t.find_first_of(" \t")));
+  const std::string rest = Trim(t.substr(word.size()));
+  if (word == "DUMP" || word == "ATTRS") {
+    if (rest.empty())
+      *st = PageStatement{word == "ATTRS"};
+    else
+      *error = "unexpected text after " + word + ": " + t;
+  } else if (word == "KEYS") {
+    if (auto keys = ParseKeys(rest, error)) *st = KeysStatement{std::move(*keys)};
+  } else {
+    *st = ParseStatement(t, table, error);
+  }
+  return st->has_value();
+}
+
 std::optional<std::vector<Statement>> ParseScript(const std::string& text,
                                                   const RoutineTable& table, std::string* error) {
   std::vector<Statement> statements;
@@ -184,31 +211,14 @@ std::optional<std::vector<Statement>> ParseScript(const std::string& text,
   for (int number = 1; start < text.size(); ++number) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string t = Trim(line);
-    if (t.empty() || t[0] == '*') continue;
-
-    const std::string word = Upper(t.substr(0, t.find_first_of(" \t")));
-    const std::string rest = Trim(t.substr(word.size()));
-    std::string e;
     std::optional<Statement> st;
-    if (word == "DUMP" || word == "ATTRS") {
-      if (rest.empty())
-        st = PageStatement{word == "ATTRS"};
-      else
-        e = "unexpected text after " + word + ": " + t;
-    } else if (word == "KEYS") {
-      if (auto keys = ParseKeys(rest, &e)) st = KeysStatement{std::move(*keys)};
-    } else {
-      st = ParseStatement(t, table, &e);
-    }
-    if (!st) {
+    std::string e;
+    if (!ParseScriptLine(text.substr(start, end - start), table, &st, &e)) {
       *error = "line " + std::to_string(number) + ": " + e;
       return std::nullopt;
     }
-    statements.push_back(std::move(*st));
+    start = end + 1;
+    if (st) statements.push_back(std::move(*st));
   }
   return statements;
 }

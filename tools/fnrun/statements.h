@@ -47,6 +47,11 @@ std::optional<Statement> ParseStatement(const std::string& text, const RoutineTa
 std::optional<std::vector<Statement>> ParseScript(const std::string& text,
                                                   const RoutineTable& table, std::string* error);
 
+// One line of a statement file: true with no statement for a blank line or
+// a comment; false with one line saying what is wrong.
+bool ParseScriptLine(std::string line, const RoutineTable& table, std::optional<Statement>* st,
+                     std::string* error);
+
 // One literal of the language: "text" or 'text', 12, -3, 4.5, .T., .F., NIL.
 // A text's UTF-8 characters become their code page 437 codes, so "╔═╗"
 // typed on a terminal is the PC's frame; other bytes are taken as they are.
