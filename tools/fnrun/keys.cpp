@@ -13,9 +13,6 @@ std::optional<Key> ParseKey(const std::string& name) {
   return key;
 }
 
-namespace {
-
-// The nearest key names, Shift's included, or else all of them.
 std::string KeySuggestion(const std::string& word) {
   std::vector<std::string_view> names;
   for (size_t i = 0; i < kNamedKeyCount; ++i) names.emplace_back(kNamedKeys[i].name);
@@ -31,8 +28,6 @@ std::string KeySuggestion(const std::string& word) {
   for (std::string_view n : names) all += " " + std::string(n);
   return " (the names are a printable character or" + all + ", with S- for Shift)";
 }
-
-}  // namespace
 
 std::optional<std::vector<Key>> ParseKeys(const std::string& names, std::string* error) {
   std::vector<Key> keys;

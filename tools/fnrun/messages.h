@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "statement/exit_status.h"
+
 namespace fn::fnrun {
 
-// Exit statuses.
-constexpr int kOk = 0;
-constexpr int kFailed = 1;      // sound input the host or fnrun could not serve
-constexpr int kBadInput = 2;    // the command line or a statement file is wrong
-constexpr int kNoMoreKeys = 3;  // a routine waited and no key was left
+// Exit statuses, FNRUN.COM's too.
+using statement::kBadInput;
+using statement::kFailed;
+using statement::kNoMoreKeys;
+using statement::kOk;
 
 // The exit statuses with what each means, a line each, for --help and the
 // manual page.

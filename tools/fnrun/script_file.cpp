@@ -101,7 +101,7 @@ void ScriptFile::ForEach(const RoutineTable& table, const std::function<void(Sta
       throw BadInput(where + "longer than " + std::to_string(kLongestScriptLine) + " characters");
     std::optional<Statement> st;
     std::string e;
-    if (!ParseScriptLine(std::string(line), table, &st, &e)) throw BadInput(where + e);
+    if (!ParseScriptLine(line, reader.LineNumber() == 1, table, &st, &e)) throw BadInput(where + e);
     if (st) each(*st);
   }
 }
