@@ -216,5 +216,33 @@ TEST(OwnFiles, ASignalRemovesTheFolderAndThenEndsTheRun) {
   }
 }
 
+// Headless, with nothing after the guards: view - waits on a pipe that
+// stays open, its folder already made; the signal's default action follows.
+TEST(OwnFiles, ASignalWhileStandardInputIsReadRemovesTheFolder) {
+  testing::TempDir t;
+  int input[2];
+  ASSERT_EQ(::pipe(input), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(input[1]);
+    ::dup2(input[0], STDIN_FILENO);
+    ::setenv("TMPDIR", t.Path().c_str(), 1);
+    std::ostringstream out, err;
+    Main({"--keys", "Esc", "view", "-"}, out, err);
+    ::_exit(99);
+  }
+  ::close(input[0]);
+  ASSERT_EQ(::write(input[1], "partly\n", 7), 7);
+  for (int i = 0; i < 500 && Entries(t.Path()) == 0; ++i) ::usleep(10000);
+  EXPECT_EQ(Entries(t.Path()), 1);
+  ::kill(child, SIGHUP);
+  int ws = 0;
+  ::waitpid(child, &ws, 0);
+  ::close(input[1]);
+  ASSERT_TRUE(WIFSIGNALED(ws));
+  EXPECT_EQ(WTERMSIG(ws), SIGHUP);
+  EXPECT_EQ(Entries(t.Path()), 0);
+}
+
 }  // namespace
 }  // namespace fn::fnrun
