@@ -91,10 +91,25 @@ const ExitStatus* ExitStatuses(size_t* count) {
   return kStatuses;
 }
 
+// Each meaning wrapped to 78 columns, under its status.
 std::string ExitStatusHelp() {
   std::string s;
-  for (const ExitStatus& e : kStatuses)
-    s += "  " + std::to_string(e.status) + "  " + e.meaning + '\n';
+  for (const ExitStatus& e : kStatuses) {
+    std::string line = "  " + std::to_string(e.status) + " ";
+    std::string_view rest = e.meaning;
+    while (!rest.empty()) {
+      const size_t end = rest.find(' ');
+      const std::string_view word = rest.substr(0, end);
+      if (line.size() + 1 + word.size() > 78) {
+        s += line + '\n';
+        line = "    ";
+      }
+      line += " ";
+      line += word;
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    s += line + '\n';
+  }
   return s;
 }
 
