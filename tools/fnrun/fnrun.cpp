@@ -1,5 +1,8 @@
 #include "tools/fnrun/fnrun.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -209,6 +212,15 @@ std::string Usage() {
 
 namespace {
 
+// Puts the controlling terminal on standard input; false when there is none.
+bool KeysFromTheTerminal() {
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::isatty(fd) != 0 && ::dup2(fd, STDIN_FILENO) == STDIN_FILENO;
+  ::close(fd);
+  return ok;
+}
+
 // The demo run headless with no keys given types its own: any key for the
 // picture, then Esc in the viewer, whose first page it prints.
 void RunsThroughByItself(host::HostPc& pc, Session& session, int& waits) {
@@ -261,8 +273,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return kFailed;
   }
 
+  // Standard input read for the viewer leaves the keys to the terminal on
+  // standard output, as a pager's do: ls -l | fnrun view -.
+  std::string why = whyHeadless;
+  if (command && command->kind == CommandKind::View && command->folder && !o.headless &&
+      terminal != nullptr && why == kStdinNotATerminal && KeysFromTheTerminal())
+    why.clear();
   std::optional<GuardedConsole> guarded;
-  if (!o.headless && terminal != nullptr) guarded.emplace(*terminal);
+  if (!o.headless && terminal != nullptr && why.empty()) guarded.emplace(*terminal);
   o.host.console = guarded ? &*guarded : nullptr;
   host::HostPc pc(o.host);
   for (const Key& k : o.keys) pc.PushKey(k);
@@ -275,9 +293,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   // for a key.
   bool noted = false;
   auto noteHeadless = [&] {
-    if (noted || guarded || o.headless || whyHeadless.empty()) return;
+    if (noted || guarded || o.headless || why.empty()) return;
     noted = true;
-    Report(err, "running headless: " + whyHeadless);
+    Report(err, "running headless: " + why);
   };
   std::optional<ShotTaker> shots;
   if (!o.shots.empty()) shots.emplace(pc, o.shots);

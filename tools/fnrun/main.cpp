@@ -12,10 +12,10 @@ int main(int argc, char** argv) {
   fn::host::Terminal terminal;
   const bool in = isatty(STDIN_FILENO) != 0, out = isatty(STDOUT_FILENO) != 0;
   const char* why = !in && !out ? "standard input and output are not a terminal"
-                    : !in       ? "standard input is not a terminal"
+                    : !in       ? fn::fnrun::kStdinNotATerminal
                     : !out      ? "standard output is not a terminal"
                                 : "";
-  int status = fn::fnrun::Main(args, std::cout, std::cerr, in && out ? &terminal : nullptr, why);
+  int status = fn::fnrun::Main(args, std::cout, std::cerr, &terminal, why);
   // The results themselves are an output: a failed write of them fails the run.
   std::cout.flush();
   if (!std::cout && status == fn::fnrun::kOk) {
