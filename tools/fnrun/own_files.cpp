@@ -42,19 +42,22 @@ void RemoveSlot(Slot& s) {
   rmdir(s.folder);
 }
 
+// Removes what the slots hold, then hands the signal on: to the handler
+// that was there before (the terminal's, which gives the terminal back and
+// ends the run), else to the default action. The signal is blocked while
+// this runs, so raised again it is delivered once this returns.
 extern "C" void RemoveAndGoOn(int sig) {
   const int saved = errno;
   for (Slot& s : gSlots)
     if (s.used) RemoveSlot(s);
   for (size_t i = 0; i < std::size(kSignals); ++i) {
     if (kSignals[i] != sig) continue;
-    const auto next = gNext[i].sa_handler;
-    if (next != SIG_DFL && next != SIG_IGN && next != RemoveAndGoOn) {
-      next(sig);  // the terminal's handler: it gives the terminal back and ends the run
-    } else {
+    if (gNext[i].sa_handler == RemoveAndGoOn || gNext[i].sa_handler == SIG_IGN) {
       signal(sig, SIG_DFL);
-      raise(sig);  // delivered with the default action once this returns
+    } else {
+      sigaction(sig, &gNext[i], nullptr);
     }
+    raise(sig);
   }
   errno = saved;
 }
