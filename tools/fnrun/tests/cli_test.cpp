@@ -316,24 +316,44 @@ TEST(ScriptFile, LinesAreBoundedAndNamedByNumber) {
   }
 }
 
-// A long file is read through a buffer of fixed size: the heap in use does
-// not grow with the lines read.
-TEST(ScriptFile, AFileOfManyLinesIsReadInFlatMemory) {
+// Where the results go: nowhere, but each write samples the heap in use.
+class HeapSampler : public std::streambuf {
+ public:
+  size_t writes = 0, least = SIZE_MAX, most = 0;
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    Sample();
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    Sample();
+    return traits_type::not_eof(c);
+  }
+
+ private:
+  void Sample() {
+    if (++writes < 1000) return;  // past what the first statements allocate once
+    const size_t inUse = mallinfo2().uordblks;
+    least = std::min(least, inUse);
+    most = std::max(most, inUse);
+  }
+};
+
+// A long file is read through a buffer of fixed size and run a statement at
+// a time: the heap in use does not grow with the lines.
+TEST(ScriptFile, AFileOfManyLinesRunsInFlatMemory) {
   testing::TempDir t;
   {
     std::ofstream f(t.Path() / "MANY.TXT", std::ios::binary);
     for (int i = 0; i < 200000; ++i) f << "FNDOC(\"1" << i % 10 << "\")\n* a comment " << i << "\n";
   }
-  ScriptFile file((t.Path() / "MANY.TXT").string());
-  size_t lines = 0, least = SIZE_MAX, most = 0;
-  file.ForEach(ProgramRun::Table(), [&](Statement&) {
-    if (++lines < 1000) return;  // past what the first lines allocate once
-    const size_t inUse = mallinfo2().uordblks;
-    least = std::min(least, inUse);
-    most = std::max(most, inUse);
-  });
-  EXPECT_EQ(lines, 200000u);
-  EXPECT_LT(most - least, 64u * 1024) << "the reader holds what it has read";
+  HeapSampler sampler;
+  std::ostream out(&sampler);
+  std::ostringstream err;
+  EXPECT_EQ(Main({"--script", (t.Path() / "MANY.TXT").string()}, out, err), kOk) << err.str();
+  EXPECT_GE(sampler.writes, 200000u);
+  EXPECT_LT(sampler.most - sampler.least, 64u * 1024) << "the run holds what it has read";
 }
 
 // Standard input stands in for a file with "-".
