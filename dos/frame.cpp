@@ -26,10 +26,7 @@ const char* DosFrame::ParamString(int n) {
 
 uint16_t DosFrame::ParamInt(int n) {
   const Literal* v = Param(n);
-  if (v == nullptr) return 0;
-  if (v->kind == ValueKind::Integer) return static_cast<uint16_t>(v->integer);
-  if (v->kind == ValueKind::Floating) return statement::WholeLow16(v->floating);
-  return 0;
+  return v == nullptr ? 0 : statement::ParamIntOf(v->kind, v->integer, v->floating);
 }
 
 void DosFrame::ReturnInt(uint16_t value) {

@@ -23,10 +23,7 @@ const char* Frame::ParamString(int n) {
 
 uint16_t Frame::ParamInt(int n) {
   const Value* v = Param(n);
-  if (v == nullptr) return 0;
-  if (v->kind == Value::Kind::Integer) return static_cast<uint16_t>(v->integer);
-  if (v->kind == Value::Kind::Floating) return statement::WholeLow16(v->floating);
-  return 0;
+  return v == nullptr ? 0 : statement::ParamIntOf(v->kind, v->integer, v->floating);
 }
 
 void Frame::ReturnInt(uint16_t value) { result_ = Value::Integer(static_cast<int16_t>(value)); }

@@ -28,6 +28,15 @@ uint16_t WholeLow16(double value);
 // gives their count. No NUL is added.
 size_t AppendWhole(uint64_t n, char* out);
 
+// The run time's reading of a value as a 16-bit parameter: the low 16
+// bits of an integer numeric, a floating one's whole part cut to 16 bits,
+// 0 for anything else.
+inline uint16_t ParamIntOf(ValueKind kind, int64_t integer, double floating) {
+  if (kind == ValueKind::Integer) return static_cast<uint16_t>(integer);
+  if (kind == ValueKind::Floating) return WholeLow16(floating);
+  return 0;
+}
+
 // Appends the double as printf's "%.15g" writes it (1, 0.25, 1e+20, -0,
 // inf, nan) to out, which holds `size` bytes; gives the new length, never
 // beyond size - 1.

@@ -61,7 +61,7 @@ const char* AddText(Statement* st, Span s, size_t* length) {
   return out;
 }
 
-bool Literal1(Span s, Statement* st, Literal* v) {
+bool ReadValue(Span s, Statement* st, Literal* v) {
   *v = Literal{};
   if (s.n >= 2 && (s.p[0] == '"' || s.p[0] == '\'') && s.p[s.n - 1] == s.p[0]) {
     v->kind = ValueKind::Character;
@@ -118,9 +118,9 @@ bool Say(Span t, size_t i, Statement* st) {
   while (comma < rest.n && rest.p[comma] != ',') ++comma;
   const size_t say = comma == rest.n ? rest.n : Find(rest, "SAY", comma);
   Literal row, column;
-  if (say == rest.n || !Literal1(Trim(Span{rest.p, comma}), st, &row) ||
-      !Literal1(Trim(Span{rest.p + comma + 1, say - comma - 1}), st, &column) ||
-      !Literal1(Trim(Span{rest.p + say + 3, rest.n - say - 3}), st, &st->text) ||
+  if (say == rest.n || !ReadValue(Trim(Span{rest.p, comma}), st, &row) ||
+      !ReadValue(Trim(Span{rest.p + comma + 1, say - comma - 1}), st, &column) ||
+      !ReadValue(Trim(Span{rest.p + say + 3, rest.n - say - 3}), st, &st->text) ||
       !WholeNumber(row, &st->row) || !WholeNumber(column, &st->column) ||
       st->text.kind != ValueKind::Character)
     return Fail(st, Fault::BadSay);
@@ -160,7 +160,7 @@ bool Call(Span t, const Names& names, Statement* st) {
       Literal& v = st->args[st->count++];
       if (lit.n == 0)
         v = Literal{};  // an argument left out is NIL
-      else if (!Literal1(lit, st, &v))
+      else if (!ReadValue(lit, st, &v))
         return false;
       if (Take(t, i, ')')) break;
       if (!Take(t, i, ',')) return Fail(st, Fault::ExpectedComma);
@@ -249,7 +249,7 @@ bool ReadLiteral(const char* text, size_t length, Statement* st) {
   if (length > kMaxLine) return Fail(st, Fault::LineTooLong);
   st->count = 1;
   if (length == 0) return Fail(st, Fault::NotALiteral);
-  return Literal1(Span{text, length}, st, &st->args[0]);
+  return ReadValue(Span{text, length}, st, &st->args[0]);
 }
 
 }  // namespace fn::statement

@@ -83,7 +83,6 @@ int16_t ViewerFile::BackwardStep(uint16_t& p) {
   return text_[p];
 }
 
-
 namespace {
 // Machine words of bytes, eight on a 64-bit PC.
 using Word = unsigned long;
@@ -169,7 +168,6 @@ ViewerFile::Skip ViewerFile::SkipToEnd() {
   BlockRead(last, kHalf, kHalf);  // short: the beep, and the data end
   return Skip::Done;
 }
-
 
 uint16_t ViewerFile::PageStart() {
   if (origin_ == kNothingLoaded) return 0;

@@ -12,8 +12,11 @@ trap 'rm -rf "$scratch"' EXIT
 tree=$scratch/tree
 mkdir "$tree"
 if git -C "$src" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  # The files of the work tree, as a fresh clone would have them, with
+  # what is new and not ignored.
   (cd "$src" && git ls-files -z --cached --others --exclude-standard |
-     xargs -0 cp --parents -t "$tree" 2>/dev/null) || true
+     while IFS= read -r -d '' f; do if [ -e "$f" ]; then printf '%s\0' "$f"; fi; done |
+     xargs -0 cp --parents -t "$tree")
 else
   (cd "$src" && tar --exclude=./build -cf - .) | (cd "$tree" && tar -xf -)
 fi
@@ -31,7 +34,9 @@ void DocCodes::FNNEW(RunTime& rt) { rt.ReturnInt(static_cast<uint16_t>(rt.ParamI
 }  // namespace fn
 CPP
 sed -i 's|doc_codes.cpp)|doc_codes.cpp new_routine.cpp)|' "$tree/doccode/sources.cmake"
-grep -q FNNEW "$tree/doccode/routines.h" && grep -q new_routine "$tree/doccode/sources.cmake"
+for f in doc_codes.h routines.h sources.cmake; do
+  grep -q 'FNNEW\|new_routine' "$tree/doccode/$f" || { echo "new_routine.sh: doccode/$f took no line"; exit 1; }
+done
 
 build=$scratch/build
 cmake -S "$tree" -B "$build" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release \

@@ -88,7 +88,7 @@ TEST(PublicApi, TextScreenReadAndWritten) {
 }
 
 TEST(PublicApi, KeysForTheViewerAndNoneLeft) {
-  fn::testing::TempDir dir("fnlib-api");
+  fn::test::TempDir dir("fnlib-api");
   dir.Write("REPORT.TXT", "first line\nsecond line\n");
   fnlib::Options options;
   options.root = dir.Path().string();

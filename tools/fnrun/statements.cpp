@@ -123,7 +123,8 @@ std::optional<Statement> ParseStatement(const std::string& text, const RoutineTa
   auto st = std::make_unique<statement::Statement>();
   if (!statement::ReadLine(text.data(), text.size(), LineOf::Statement, TableNames(table),
                            st.get())) {
-    *error = Message(*st, text);
+    *error = st->fault == Fault::LineTooLong ? "statement longer than 255 characters"
+                                             : Message(*st, text);
     return std::nullopt;
   }
   return Convert(*st);

@@ -231,7 +231,7 @@ TEST(Reasons, TheHostsReasonDecidesTheWordsAndTheStatus) {
 }
 
 TEST(Reasons, AMissingFileADirectoryAndASpecialFileAreAllBadInput) {
-  testing::TempDir t;
+  test::TempDir t;
   const std::string missing = (t.Path() / "missing.txt").string();
   for (const std::string& name : {missing, t.Path().string(), std::string("/dev/null")}) {
     for (const std::vector<std::string>& args :
@@ -246,7 +246,7 @@ TEST(Reasons, AMissingFileADirectoryAndASpecialFileAreAllBadInput) {
 // A folder of mode 000: as root, in a child that drops to nobody first,
 // since root reads it anyway.
 TEST(Reasons, PermissionDeniedIsNotAMissingFile) {
-  testing::TempDir t;
+  test::TempDir t;
   t.Write("NOX/A.TXT", "a\n");
   ::chmod(t.Path().c_str(), 0755);
   ASSERT_EQ(::chmod((t.Path() / "NOX").c_str(), 0), 0);
@@ -282,13 +282,13 @@ TEST(Reasons, PermissionDeniedIsNotAMissingFile) {
                       "fnrun: cannot read the statement file " + file + ": permission denied\n");
 }
 
-fs::path Script(const testing::TempDir& t, const std::string& text) {
+fs::path Script(const test::TempDir& t, const std::string& text) {
   t.Write("RUN.TXT", text);
   return t.Path() / "RUN.TXT";
 }
 
 TEST(ScriptFile, LinesAreBoundedAndNamedByNumber) {
-  testing::TempDir t;
+  test::TempDir t;
   const std::string longest = "@ 0,0 SAY \"" + std::string(kLongestScriptLine - 12, 'x') + "\"";
   ASSERT_EQ(longest.size(), kLongestScriptLine);
   const struct {
@@ -343,7 +343,7 @@ class HeapSampler : public std::streambuf {
 // A long file is read through a buffer of fixed size and run a statement at
 // a time: the heap in use does not grow with the lines.
 TEST(ScriptFile, AFileOfManyLinesRunsInFlatMemory) {
-  testing::TempDir t;
+  test::TempDir t;
   {
     std::ofstream f(t.Path() / "MANY.TXT", std::ios::binary);
     for (int i = 0; i < 200000; ++i) f << "FNDOC(\"1" << i % 10 << "\")\n* a comment " << i << "\n";
@@ -375,7 +375,7 @@ class StandardInput {
 };
 
 TEST(ScriptFile, DashReadsStandardInputForScriptAndView) {
-  testing::TempDir t;
+  test::TempDir t;
   {
     StandardInput in(Script(t, "FNDOC(\"11\")\nKEYS Esc\nFNRDOC(\"CR\")\n"));
     const Result r = Fnrun({"--script", "-"});
@@ -393,7 +393,7 @@ TEST(ScriptFile, DashReadsStandardInputForScriptAndView) {
 
 TEST(Outputs, AreWrittenAlsoWhenTheKeysRunOut) {
   if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
-  testing::TempDir t;
+  test::TempDir t;
   t.Write("R.TXT", "a report\n");
   const std::string dump = (t.Path() / "dump.txt").string();
   const std::string png = (t.Path() / "screen.png").string();

@@ -59,7 +59,7 @@ class TmpDir {
 };
 
 TEST(OwnFiles, NoOutputIsWrittenThroughAPlantedLink) {
-  testing::TempDir t;
+  test::TempDir t;
   t.Write("victim.txt", "keep me\n");
   const fs::path victim = t.Path() / "victim.txt";
   fs::create_directory(t.Path() / "shared");
@@ -91,7 +91,7 @@ TEST(OwnFiles, NoOutputIsWrittenThroughAPlantedLink) {
 }
 
 TEST(OwnFiles, ShotsMakeNoFolders) {
-  testing::TempDir t;
+  test::TempDir t;
   const Result r =
       Fnrun({"--shots", (t.Path() / "a" / "b").string(), "--keys", "Esc", "GRAPHICS()"});
   EXPECT_EQ(r.status, kBadInput);
@@ -122,7 +122,7 @@ class Inspector : public host::FakeConsole {
 
 TEST(OwnFiles, TheDemoWritesInAPrivateFolderAndRemovesIt) {
   if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
-  testing::TempDir t;
+  test::TempDir t;
   TmpDir tmp(t.Path());
   // What the old demo would have reused: a folder for a likely process id,
   // with a link to a victim inside.
@@ -140,7 +140,7 @@ TEST(OwnFiles, TheDemoWritesInAPrivateFolderAndRemovesIt) {
 
 TEST(OwnFiles, HeadlessTheDemoRunsThroughByItself) {
   if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
-  testing::TempDir t;
+  test::TempDir t;
   TmpDir tmp(t.Path());
   std::ostringstream out, err;
   EXPECT_EQ(Main({}, out, err, nullptr, "standard output is not a terminal"), kOk);
@@ -182,7 +182,7 @@ class HangingTerminal : public host::FakeConsole {
 TEST(OwnFiles, ASignalRemovesTheFolderAndThenEndsTheRun) {
   if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-    testing::TempDir t;
+    test::TempDir t;
     int ready[2], mark[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(mark), 0);
@@ -219,7 +219,7 @@ TEST(OwnFiles, ASignalRemovesTheFolderAndThenEndsTheRun) {
 // Headless, with nothing after the guards: view - waits on a pipe that
 // stays open, its folder already made; the signal's default action follows.
 TEST(OwnFiles, ASignalWhileStandardInputIsReadRemovesTheFolder) {
-  testing::TempDir t;
+  test::TempDir t;
   int input[2];
   ASSERT_EQ(::pipe(input), 0);
   const pid_t child = ::fork();
