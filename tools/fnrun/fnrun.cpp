@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 
+#include "fnlib/version.h"
 #include "host/wav.h"
 #include "platform/cp437.h"
 #include "program/program_run.h"
@@ -157,7 +158,7 @@ std::string NotAStatement(const std::string& word, const std::string& error) {
 
 }  // namespace
 
-std::string VersionText() { return std::string("fnrun ") + FNRUN_VERSION + "\n"; }
+std::string VersionText() { return std::string("fnrun ") + FNLIB_VERSION_STRING + "\n"; }
 
 std::string Usage() {
   return "usage: fnrun [OPTIONS] STATEMENT...\n"

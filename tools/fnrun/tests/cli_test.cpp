@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "fnlib/version.h"
 #include "host/tests/fake_console.h"
 #include "platform/testing/temp_dir.h"
 #include "program/program_run.h"
@@ -151,7 +152,7 @@ TEST(CommandLine, EditDistanceCountsEachKindOfTypoOnce) {
 TEST(CommandLine, VersionIsTheProjects) {
   const Result r = Fnrun({"--version"});
   EXPECT_EQ(r.status, kOk);
-  EXPECT_EQ(r.out, std::string("fnrun ") + FNRUN_VERSION + "\n");
+  EXPECT_EQ(r.out, std::string("fnrun ") + FNLIB_VERSION_STRING + "\n");
 }
 
 TEST(CommandLine, RoutinesListsEveryRoutineOfTheTableWithItsParameters) {
@@ -198,7 +199,7 @@ TEST(ManPage, HasEveryOptionOfHelpAndItsSections) {
   for (const char* section : {".SH ENVIRONMENT", ".SH EXIT STATUS", ".SH SEE ALSO", ".SH FILES"})
     EXPECT_NE(page.find(section), std::string::npos) << section;
   for (const char* name : {"TERM", "TMPDIR"}) EXPECT_NE(page.find(name), std::string::npos);
-  EXPECT_NE(page.find(std::string("\"fnrun ") + FNRUN_VERSION + "\""), std::string::npos);
+  EXPECT_NE(page.find(std::string("\"fnrun ") + FNLIB_VERSION_STRING + "\""), std::string::npos);
   EXPECT_EQ(page.find('@'), page.find("@ \\fIROW")) << "a value was left unfilled";
   const size_t routines = page.find(".SH ROUTINES");
   const std::string section = page.substr(routines, page.find(".SH", routines + 1) - routines);
