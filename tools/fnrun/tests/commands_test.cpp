@@ -231,8 +231,9 @@ TEST_F(WithViewer, ViewsAFileOutsideDriveCThroughADriveOfItsOwn) {
   EXPECT_EQ(row[1].rfind(" " + (dir_ / "Outside.txt").string(), 0), 0u) << row[1];
   EXPECT_EQ(row[3].rfind("first line", 0), 0u) << row[3];
   EXPECT_EQ(row[4].rfind("second line", 0), 0u) << row[4];
-  EXPECT_EQ(Fnrun({"--keys", "Esc", "view", (dir_ / "missing.txt").string()}).err,
-            "fnrun: cannot open " + (dir_ / "missing.txt").string() + ": no such file\n");
+  EXPECT_EQ(
+      Fnrun({"--keys", "Esc", "view", (dir_ / "missing.txt").string()}).err,
+      "fnrun: cannot view " + (dir_ / "missing.txt").string() + ": no such file or directory\n");
 }
 
 TEST_F(WithViewer, WavHoldsTheViewersBeeps) {
