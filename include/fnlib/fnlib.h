@@ -17,7 +17,13 @@
 #include <string_view>
 
 // What the shared library exports: the classes below and nothing else.
+#if defined(_WIN32) && defined(fnlib_EXPORTS)
+#define FNLIB_API __declspec(dllexport)
+#elif defined(_WIN32)
+#define FNLIB_API __declspec(dllimport)
+#else
 #define FNLIB_API __attribute__((visibility("default")))
+#endif
 
 namespace fnlib {
 
