@@ -20,10 +20,25 @@ void GiveBack() {
   if (gHaveInputMode) SetConsoleMode(gInput, gInputMode);
 }
 
-// Ctrl+C is a key while the run has the console (its input is not
-// processed); Ctrl+Break, closing the console, logging off and shutting
-// down give the console back and then end the program as they would have.
-BOOL WINAPI OnConsoleEvent(DWORD) {
+// Ctrl+C is a key while the run has the console: its input is not
+// processed, and where a Ctrl+C comes as an event all the same (Wine's
+// console on a Unix terminal sends one for the terminal's interrupt), the
+// event becomes the key. Ctrl+Break, closing the console, logging off and
+// shutting down give the console back and then end the program as they
+// would have.
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  if (event == CTRL_C_EVENT && gHaveInputMode) {
+    INPUT_RECORD r{};
+    r.EventType = KEY_EVENT;
+    r.Event.KeyEvent.bKeyDown = TRUE;
+    r.Event.KeyEvent.wRepeatCount = 1;
+    r.Event.KeyEvent.wVirtualKeyCode = 'C';
+    r.Event.KeyEvent.wVirtualScanCode = 0x2E;
+    r.Event.KeyEvent.uChar.UnicodeChar = 0x03;
+    r.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+    DWORD written = 0;
+    if (WriteConsoleInputW(gInput, &r, 1, &written) && written == 1) return TRUE;
+  }
   GiveBack();
   return FALSE;
 }
@@ -182,10 +197,11 @@ Key Terminal::WaitKey(ModelPc& pc) {
                                 static_cast<char16_t>(k.uChar.UnicodeChar), k.dwControlKeyState},
                 k.wRepeatCount);
     }
-    if (resized) {
-      // A new size: the buffer follows the window, and every cell is written anew.
-      HANDLE buffer = static_cast<HANDLE>(buffer_);
-      const SMALL_RECT w = Window(buffer);
+    // A new size, whether the console said so or not: the buffer follows
+    // the window, and every cell is written anew.
+    HANDLE buffer = static_cast<HANDLE>(buffer_);
+    const SMALL_RECT w = Window(buffer);
+    if (resized || w.Right - w.Left + 1 != columns_ || w.Bottom - w.Top + 1 != rows_) {
       SetConsoleScreenBufferSize(buffer, COORD{static_cast<SHORT>(w.Right - w.Left + 1),
                                                static_cast<SHORT>(w.Bottom - w.Top + 1)});
       shown_.clear();

@@ -3,7 +3,8 @@
 # types keys and reads the window back, and after each key compares it with
 # what the headless run of the same keys dumps. Then Esc ends the run, with
 # status 0 and the console given back; and a console smaller than 80 x 25
-# gets the message a small terminal gets.
+# gets the message a small terminal gets. (Wine's console keeps the size the
+# terminal had at its start, so growing it is not tried here.)
 #
 #   console_e2e.sh WINE_RUN PREFIX FNRUN_EXE WORK_DIR
 set -eu
@@ -64,7 +65,7 @@ wait_for want "" "on the first page"
 # tmux's key, the key's name for --keys. End goes as xterm's sequence: Wine's
 # console knows it, and not the one tmux sends for End.
 typed=""
-for pair in "NPage PgDn" "S-Right S-Right" "-H:1b:5b:46 End"; do
+for pair in "NPage PgDn" "S-Right S-Right" "-H:1b:5b:46 End" "C-c Ctrl-C"; do
   set -- $pair
   typed="$typed$2 "
   headless "$typed" > want
