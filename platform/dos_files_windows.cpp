@@ -108,9 +108,7 @@ NTSTATUS OpenIn(HANDLE dir, const std::string& name, ACCESS_MASK access, ULONG d
   const NTSTATUS status =
       NtCreateFile(&h, access | SYNCHRONIZE, &attributes, &io, nullptr, 0,
                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, disposition,
-                   options | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT |
-                       FILE_OPEN_FOR_BACKUP_INTENT,
-                   nullptr, 0);
+                   options | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT, nullptr, 0);
   if (status < 0) return status;
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(h, &info) ||
