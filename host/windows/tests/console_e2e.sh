@@ -1,7 +1,8 @@
 #!/bin/sh
 # fnrun.exe on the Windows console: Wine runs it in a tmux window, the test
 # types keys and reads the window back, and after each key compares it with
-# what the headless run of the same keys dumps. Then Esc ends the run, with
+# what the headless run of the same keys dumps; the colours are checked on
+# one row. Then Esc ends the run, with
 # status 0 and the console given back; and a console smaller than 80 x 25
 # gets the message a small terminal gets. (Wine's console keeps the size the
 # terminal had at its start, so growing it is not tried here.)
@@ -61,6 +62,16 @@ tm new-session -d -s e2e -x 80 -y 25 \
 headless "" > want
 grep -q "Line 1:" want || { echo "FAIL: the headless dump holds no page:"; cat want; exit 1; }
 wait_for want "" "on the first page"
+# The colours: the text is yellow on blue (1Eh), which must reach the
+# terminal as bright yellow (93) on blue (44): the PC's colour bits are the
+# console's.
+sgr() { grep -E -q "\[([0-9]+;)*$1(;[0-9]+)*m"; }
+row=$(tm capture-pane -e -p -t e2e | sed -n 4p)
+echo "$row" | sgr 93 && echo "$row" | sgr 44 || {
+  echo "FAIL: the text is not yellow on blue:"
+  echo "$row" | cat -v
+  exit 1
+}
 
 # tmux's key, the key's name for --keys. End goes as xterm's sequence: Wine's
 # console knows it, and not the one tmux sends for End.
