@@ -11,7 +11,7 @@ namespace fn {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
+using test::TempDir;
 
 TEST(DosFilesWindows, OpensReadsAndSeeksBelowTheDrive) {
   TempDir c;

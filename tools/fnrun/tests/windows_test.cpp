@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 TEST(FnrunWindows, RoutinesAnswerFalseAtTheDriveEdgeAndTouchNothing) {
   if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
-  testing::TempDir t;
+  test::TempDir t;
   t.Write("SECRET.TXT", "secret\n");
   t.Write("c/R.TXT", "report\n");
   const Result r =
@@ -35,7 +35,7 @@ TEST(FnrunWindows, RoutinesAnswerFalseAtTheDriveEdgeAndTouchNothing) {
 // The screen's picture: a PNG file of 640 x 400 RGB pixels, stored rather
 // than compressed (the writer's own checks are in png_stored_test).
 TEST(FnrunWindows, PngIsThePictureOfTheScreen) {
-  testing::TempDir t;
+  test::TempDir t;
   const fs::path png = t.Path() / "screen.png";
   const Result r = Fnrun({"--png", png.string(), "@ 0, 0 SAY \"LEDGER\""});
   ASSERT_EQ(r.status, kOk) << r.err;
