@@ -3,14 +3,7 @@
 # under Wine with fnlib.dll beside it.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -DWINE_RUN=... -DWINEPREFIX=...
 #         -P check_windows_example.cmake
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT rc EQUAL 0)
-    list(JOIN ARGN " " line)
-    message(FATAL_ERROR "failed (${rc}): ${line}\n${out}")
-  endif()
-  set(output "${out}" PARENT_SCOPE)
-endfunction()
+include(${SOURCE_DIR}/lib/cmake/script_helpers.cmake)
 
 set(prefix ${WORK_DIR}/prefix)
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -23,5 +16,5 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples/cmake -B ${WORK_DIR}/cmake -G Nin
 run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake)
 file(COPY ${prefix}/bin/fnlib.dll DESTINATION ${WORK_DIR}/cmake)
 run(${WINE_RUN} ${WINEPREFIX} ${WORK_DIR}/cmake/doccodes.exe)
-message(STATUS "doccodes.exe through fnlib.dll:\n${output}")
+message(STATUS "doccodes.exe through fnlib.dll:\n${out}")
 file(REMOVE_RECURSE ${WORK_DIR})
