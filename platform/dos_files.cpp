@@ -1,11 +1,13 @@
 #include "platform/dos_files.h"
 
+#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifndef _WIN32  // Windows keeps its files in dos_files_windows.cpp
 // An open host descriptor, closed when it goes.
 class Fd {
  public:
@@ -37,11 +40,13 @@ class Fd {
  private:
   int fd_;
 };
+#endif
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool Refused(unsigned char c) { return c < 0x20 || std::strchr("\"*+,/:;<=>?[\\]|", c) != nullptr; }
 
+#ifndef _WIN32
 long Openat2(int dirFd, const char* path, int flags, uint64_t resolve) {
   open_how how{};
   how.flags = static_cast<uint64_t>(flags);
@@ -61,9 +66,11 @@ LinkRule DefaultLinkRule() {
   }();
   return rule;
 }
+#endif
 
 }  // namespace
 
+#ifndef _WIN32
 struct DosFiles::Place {
   char drive = 'C';
   std::vector<std::string> dirs;     // host names of the directories that hold the last name
@@ -77,6 +84,7 @@ struct DosFiles::Place {
     return n;
   }
 };
+#endif
 
 std::optional<std::string> DosFiles::DosName(std::string_view given) {
   std::string s(given);
@@ -120,6 +128,7 @@ std::string DosFiles::AliasFor(std::string_view hostName) {
   return ext.empty() ? base : base + "." + ext;
 }
 
+#ifndef _WIN32
 DosFiles::DosFiles(std::map<char, fs::path> drives, int maxHandles)
     : handles_(static_cast<size_t>(maxHandles)), links_(DefaultLinkRule()) {
   for (auto& [letter, root] : drives) {
@@ -362,6 +371,8 @@ DosAnswer DosFiles::Open(const std::string& name, uint8_t access) {
   return {true, static_cast<uint32_t>(kFirstHandle + slot)};
 }
 
+#endif
+
 DosFiles::Handle* DosFiles::Find(uint16_t handle) {
   if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int>(handles_.size()))
     return nullptr;
@@ -373,6 +384,7 @@ const DosFiles::Handle* DosFiles::Find(uint16_t handle) const {
   return const_cast<DosFiles*>(this)->Find(handle);
 }
 
+#ifndef _WIN32
 DosAnswer DosFiles::Close(uint16_t handle) {
   Handle* h = Find(handle);
   if (h == nullptr) return {false, dos_error::kInvalidHandle};
@@ -424,6 +436,8 @@ DosAnswer DosFiles::Seek(uint16_t handle, uint32_t offset, SeekFrom from) {
   h->position = static_cast<uint32_t>(position);
   return {true, h->position};
 }
+
+#endif
 
 std::optional<uint32_t> DosFiles::Position(uint16_t handle) const {
   const Handle* h = Find(handle);

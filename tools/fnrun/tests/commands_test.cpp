@@ -165,6 +165,7 @@ TEST(FnrunOutputs, WavWithoutTonesIsAnEmptyWaveFile) {
   const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes.size(), 44u);
   EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+  f.close();  // an open file cannot be removed on Windows
   fs::remove(wav);
   EXPECT_EQ(Fnrun({"--wav", "/no/such/dir/x.wav", "FNDOC(\"11\")"}).status, kFailed);
 }
