@@ -459,6 +459,7 @@ std::string DosFiles::CurrentDirectory(char drive) const {
   return s.empty() ? "\\" : s;
 }
 
+#ifndef _WIN32  // the Harbour binding follows a host directory on POSIX hosts only
 // The host names below a drive's root that lead to hostDir, when DOS can
 // give each of them: its own DOS name but for case, found as itself.
 std::optional<std::vector<std::string>> DosFiles::HostNamesTo(const Drive& d,
@@ -528,6 +529,8 @@ int DosFiles::OpenCurrentDirectory() const {
   if (it == drives_.end() || it->second.lost || it->second.fd < 0) return -1;
   return OpenBeneath(it->second, it->second.cwd, O_PATH | O_DIRECTORY);
 }
+
+#endif
 
 bool DosFiles::CurrentDirectoryLost() const {
   auto it = drives_.find(current_);
