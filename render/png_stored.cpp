@@ -73,12 +73,24 @@ bool Fail(std::string* error, const std::string& why) {
   return false;
 }
 
+bool Whole(const Image& image) {
+  return image.width > 0 && image.height > 0 &&
+         image.rgb.size() == static_cast<size_t>(image.width) * image.height * 3;
+}
+
 }  // namespace
 
 bool WritePng(const Image& image, const std::string& path, std::string* error) {
-  if (image.width <= 0 || image.height <= 0 ||
-      image.rgb.size() != static_cast<size_t>(image.width) * image.height * 3)
-    return Fail(error, "image size does not match its pixels");
+  if (!Whole(image)) return Fail(error, "image size does not match its pixels");  // no file made
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return Fail(error, "cannot create " + path);
+  const bool written = WritePng(image, out, path, error);
+  if (std::fclose(out) != 0 && written) return Fail(error, "cannot write " + path);
+  return written;
+}
+
+bool WritePng(const Image& image, std::FILE* out, const std::string& name, std::string* error) {
+  if (!Whole(image)) return Fail(error, "image size does not match its pixels");
   const size_t rowBytes = static_cast<size_t>(image.width) * 3;
   std::vector<uint8_t> raw;
   raw.reserve((rowBytes + 1) * static_cast<size_t>(image.height));
@@ -97,10 +109,8 @@ bool WritePng(const Image& image, const std::string& path, std::string* error) {
   PutChunk(&file, "IDAT", StoredZlib(raw));
   PutChunk(&file, "IEND", {});
 
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return Fail(error, "cannot create " + path);
-  const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-  if (std::fclose(out) != 0 || !written) return Fail(error, "cannot write " + path);
+  if (std::fwrite(file.data(), 1, file.size(), out) != file.size() || std::fflush(out) != 0)
+    return Fail(error, "cannot write " + name);
   return true;
 }
 

@@ -211,9 +211,7 @@ std::string Usage() {
          ExitStatusHelp();
 }
 
-namespace {
-
-// Puts the controlling terminal on standard input; false when there is none.
+#ifndef _WIN32  // the console's form: console_input_windows.cpp
 bool KeysFromTheTerminal() {
   const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -221,6 +219,9 @@ bool KeysFromTheTerminal() {
   ::close(fd);
   return ok;
 }
+#endif
+
+namespace {
 
 // The demo run headless with no keys given types its own: any key for the
 // picture, then Esc in the viewer, whose first page it prints.

@@ -36,13 +36,19 @@ constexpr ReasonRow kReasons[] = {
     {ENOENT,       "no such file or directory",                    kBadInput},
     {ENOTDIR,      "a folder on the way is not a directory",       kBadInput},
     {EISDIR,       "it is a directory",                            kBadInput},
+#ifdef _WIN32
+    {ELOOP,        "it is a reparse point (a link, a junction), which fnrun does not follow", kBadInput},
+#else
     {ELOOP,        "it is a symbolic link, which fnrun does not follow", kBadInput},
+#endif
     {ENAMETOOLONG, "the name is too long",                         kBadInput},
     {EACCES,       "permission denied",                            kFailed},
     {EPERM,        "permission denied",                            kFailed},
     {EROFS,        "the file system is read-only",                 kFailed},
     {ENOSPC,       "no space is left on the device",               kFailed},
+#ifdef EDQUOT  // not on Windows
     {EDQUOT,       "the disk quota is used up",                    kFailed},
+#endif
     {EFBIG,        "the file is too large",                        kFailed},
     {EIO,          "an input/output error",                        kFailed},
     {EMFILE,       "too many files are open",                      kFailed},
@@ -151,7 +157,9 @@ const char* WhatItIs(unsigned mode) {
   if (S_ISDIR(mode)) return "it is a directory";
   if (S_ISFIFO(mode)) return "it is a FIFO";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+#ifdef S_ISSOCK  // not on Windows
   if (S_ISSOCK(mode)) return "it is a socket";
+#endif
   return "it is not a regular file";
 }
 

@@ -18,6 +18,7 @@ namespace fn::fnrun {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32  // on Windows: own_files_windows.cpp
 namespace {
 
 // What a signal handler removes, in fixed storage: a handler may only call
@@ -161,6 +162,7 @@ int PrivateFolder::Create(const std::string& name) {
   if (fd < 0) Refuse("cannot make " + path, errno);
   return fd;
 }
+#endif
 
 namespace {
 
@@ -213,6 +215,7 @@ bool PrivateFolder::Copy(const std::string& name, int from, uint64_t limit) {
   return true;
 }
 
+#ifndef _WIN32
 void GuardedConsole::TakeOver(ModelPc& pc) {
   Held held;
   inner_.Show(pc);
@@ -240,6 +243,7 @@ void GuardedConsole::Restore() {
     if (gGuarded[i]) gNext[i] = gOriginal[i];
   inner_.Restore();
 }
+#endif
 
 OutputFile::Buffer::Buffer(OutputFile& file) : file_(file) { setp(bytes_, bytes_ + sizeof bytes_); }
 
@@ -258,6 +262,7 @@ int OutputFile::Buffer::sync() {
   return n == 0 || file_.WriteAll(bytes_, n) ? 0 : -1;
 }
 
+#ifndef _WIN32  // on Windows: own_files_windows.cpp
 OutputFile::OutputFile(const std::string& path) : path_(path) {
   // Not truncated at the open: a FIFO or a device is written as it is. A
   // FIFO without a reader is not waited for.
@@ -292,6 +297,7 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
   const int flags = ::fcntl(fd_, F_GETFL);
   if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
 }
+#endif
 
 OutputFile::~OutputFile() {
   if (fd_ >= 0) ::close(fd_);

@@ -47,6 +47,7 @@ LineReader::Got LineReader::Next(std::string_view* line) {
   }
 }
 
+#ifndef _WIN32  // Windows opens its own way: script_file_windows.cpp
 ScriptFile::ScriptFile(const std::string& path) : name_(path == "-" ? "standard input" : path) {
   const std::string what = "cannot read the statement file " + name_;
   if (path.empty()) throw BadInput("--script needs a FILE, not an empty name");
@@ -83,6 +84,7 @@ ScriptFile::ScriptFile(const std::string& path) : name_(path == "-" ? "standard 
   const int flags = ::fcntl(fd_, F_GETFL);
   if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
 }
+#endif
 
 ScriptFile::~ScriptFile() {
   if (fd_ >= 0) ::close(fd_);
