@@ -44,12 +44,26 @@ std::mutex gLock;
 Slot gSlots[kSlots];
 bool gHandlerIn = false;
 
+// Removes a file through a handle to it. Its name goes at once, even while
+// it is open elsewhere (the viewer's, or a write under way when the run is
+// stopped), so that its folder can go too; where the file system cannot do
+// that, the file goes when the last handle to it closes.
+// Windows 10's class, next after the last one this SDK shows for 0x0A00.
+constexpr auto kDispositionInfoEx =
+    static_cast<FILE_INFO_BY_HANDLE_CLASS>(FileIdExtdDirectoryRestartInfo + 1);
+
+void RemoveThrough(HANDLE h) {
+  FILE_DISPOSITION_INFO_EX now{FILE_DISPOSITION_FLAG_DELETE |
+                               FILE_DISPOSITION_FLAG_POSIX_SEMANTICS};
+  if (SetFileInformationByHandle(h, kDispositionInfoEx, &now, sizeof now)) return;
+  FILE_DISPOSITION_INFO gone{TRUE};
+  SetFileInformationByHandle(h, FileDispositionInfo, &gone, sizeof gone);
+}
+
 // Removes a slot's files through the handles held to them, then the folder.
-// A file the viewer still has open goes when the viewer closes it.
 void RemoveSlot(Slot& s) {
   for (int i = 0; i < s.count; ++i) {
-    FILE_DISPOSITION_INFO gone{TRUE};
-    SetFileInformationByHandle(s.files[i], FileDispositionInfo, &gone, sizeof gone);
+    RemoveThrough(s.files[i]);
     CloseHandle(s.files[i]);
   }
   s.count = 0;
@@ -244,10 +258,7 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
     }
     const bool link = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !IsItself(h, name);
     if (link || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      if (made) {
-        FILE_DISPOSITION_INFO gone{TRUE};
-        SetFileInformationByHandle(h, FileDispositionInfo, &gone, sizeof gone);
-      }
+      if (made) RemoveThrough(h);
       CloseHandle(h);
       Fail(link ? ELOOP : EISDIR);
       return;
