@@ -210,6 +210,7 @@ void Terminal::Start() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0)
     throw TerminalError("standard input and output are not a terminal");
   UseUtf8();
+  if (auto why = TerminalUnusable()) throw TerminalError(*why);
   gHaveShellModes = tcgetattr(STDIN_FILENO, &gShellModes) == 0;
   InstallHandlers();
   screen_ = newterm(nullptr, stdout, stdin);

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <string>
+
 #include <curses.h>
 #include <term.h>
 
@@ -13,17 +16,34 @@ const char* String(const char* name) {
   return s == nullptr || s == reinterpret_cast<const char*>(-1) ? nullptr : s;
 }
 
-std::string Text(const char* name) {
-  const char* s = String(name);
-  return s == nullptr ? std::string() : std::string(s);
+// tputs hands its bytes to a function of one character: they are
+// gathered here, so that the writer sends them with the rest of a frame.
+thread_local std::string* gGathered = nullptr;
+
+int Gather(int c) {
+  gGathered->push_back(static_cast<char>(c));
+  return c;
 }
+
+// A control string as the terminal takes it: its padding ("$<5>") turned
+// into the pad characters the line's speed asks for, or into nothing, by
+// tputs; never sent as text.
+std::string Padded(const char* s) {
+  std::string out;
+  if (s == nullptr) return out;
+  gGathered = &out;
+  tputs(s, 1, Gather);
+  gGathered = nullptr;
+  return out;
+}
+
+std::string Text(const char* name) { return Padded(String(name)); }
 
 // A parametrised string with its numbers filled in; empty when the
 // terminal has none.
 std::string With(const char* capability, int a, int b = 0) {
   if (capability == nullptr) return {};
-  const char* s = tiparm(capability, a, b);
-  return s == nullptr ? std::string() : std::string(s);
+  return Padded(tiparm(capability, a, b));
 }
 }  // namespace
 
@@ -40,6 +60,17 @@ bool TerminfoHasString(const char* name) {
     set_curterm(nullptr);
   }
   return has;
+}
+
+std::optional<std::string> TerminalUnusable() {
+  int found = 0;  // setupterm's reason, unused: the message is the same
+  if (setupterm(nullptr, STDOUT_FILENO, &found) == OK) {
+    del_curterm(cur_term);
+    set_curterm(nullptr);
+    return std::nullopt;
+  }
+  const char* term = std::getenv("TERM");
+  return std::string("cannot use this terminal (TERM=") + (term ? term : "") + ")";
 }
 
 TermStrings TerminfoStrings() {
