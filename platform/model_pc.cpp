@@ -101,6 +101,15 @@ void ModelPc::MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t c
   if (IsVideo(first) || IsVideo(first + count - 1)) Written(first, first + count);
 }
 
+void ModelPc::ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* characters,
+                             uint16_t count) {
+  if (count == 0) return;
+  if (!Plain(segment, offset, 2u * count - 1))
+    return Platform::ReadCharacters(segment, offset, characters, count);
+  const uint8_t* at = memory_.data() + Linear(segment, offset);
+  for (uint16_t i = 0; i < count; ++i) characters[i] = at[2 * i];
+}
+
 void ModelPc::FillWords(uint16_t segment, uint16_t offset, uint16_t word, uint16_t count) {
   const uint32_t bytes = 2u * count;
   if (!Plain(segment, offset, bytes)) return Platform::FillWords(segment, offset, word, count);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -309,6 +310,9 @@ class ByteForms : public ModelPc {
   void FillWords(uint16_t s, uint16_t o, uint16_t w, uint16_t n) override {
     Platform::FillWords(s, o, w, n);
   }
+  void ReadCharacters(uint16_t s, uint16_t o, uint8_t* c, uint16_t n) override {
+    Platform::ReadCharacters(s, o, c, n);
+  }
 };
 
 // Counts the video bytes it is handed, one call per byte.
@@ -370,6 +374,11 @@ TEST(ModelBulk, EachFastFormActsAsTheByteForm) {
     fast.ReadBytes(c.segment, c.from, got.data(), c.count);
     slow.ReadBytes(c.segment, c.from, want.data(), c.count);
     EXPECT_EQ(got, want) << "ReadBytes";
+    std::fill(got.begin(), got.end(), 0xEE);
+    std::fill(want.begin(), want.end(), 0xEE);
+    fast.ReadCharacters(c.segment, c.from, got.data(), static_cast<uint16_t>(c.count / 2));
+    slow.ReadCharacters(c.segment, c.from, want.data(), static_cast<uint16_t>(c.count / 2));
+    EXPECT_EQ(got, want) << "ReadCharacters";
 
     // Each form in turn on both machines, the memory compared after each.
     const std::pair<const char*, std::function<void(Platform&)>> forms[] = {
@@ -414,7 +423,8 @@ TEST(ModelBulk, AWatchingPlatformSeesEveryByte) {
   pc.WriteBytes(0xB800, 160, row, 160);
   pc.MoveBytes(0xB800, 0, 2, 100);
   pc.FillWords(0xB800, 320, 0x0720, 80);
-  EXPECT_EQ(pc.reads, 160u + 100u);
+  pc.ReadCharacters(0xB800, 0, row, 80);
+  EXPECT_EQ(pc.reads, 160u + 100u + 80u);
   EXPECT_EQ(pc.writes, 160u + 100u + 160u);
   pc.reads = pc.writes = 0;
   pc.ScrollUp(1, 0x07, 0, 2, 20, 78);  // 20 rows moved, one blanked, of 77 cells
