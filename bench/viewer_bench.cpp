@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -83,6 +84,44 @@ void BM_DrawPage(benchmark::State& state) {
   View(state, 1000000, fn::Key{0x03, 0x2E, false}, 2000);
 }
 BENCHMARK(BM_DrawPage)->Unit(benchmark::kMillisecond);
+
+// The floor for a redraw: the same page of the same report laid out by
+// hand (tabs expanded, rows blank-filled in the viewer's colour) from the
+// file's bytes already in memory, and its rows copied to video memory.
+void BM_PageBuiltByHand(benchmark::State& state) {
+  const std::string name = Reports::Get().Of(1000000);
+  std::string text(4096, '\0');
+  {
+    std::FILE* f = std::fopen((Reports::Get().Root() / name).c_str(), "rb");
+    text.resize(std::fread(text.data(), 1, text.size(), f));
+    std::fclose(f);
+  }
+  fn::ModelPc pc;
+  uint8_t* window = pc.Memory() + 0xB8000 + 480;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(text.data());
+    size_t p = 0;
+    for (int row = 0; row < 21; ++row) {
+      uint8_t cells[160];
+      for (int c = 0; c < 80; ++c) {
+        cells[2 * c] = ' ';
+        cells[2 * c + 1] = 0x1E;
+      }
+      int column = 0;
+      for (; p < text.size() && text[p] != '\n'; ++p) {
+        const char ch = text[p];
+        if (ch == '\r') continue;
+        const int repeat = ch == '\t' ? 8 - column % 8 : 1;
+        for (int k = 0; k < repeat; ++k, ++column)
+          if (column < 80) cells[2 * column] = ch == '\t' ? ' ' : static_cast<uint8_t>(ch);
+      }
+      ++p;
+      std::memcpy(window + row * 160, cells, sizeof cells);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PageBuiltByHand);
 
 // A redraw of a page whose first line runs 1 MB past the window's edge: the
 // line is read block by block and passed over in the buffer.
