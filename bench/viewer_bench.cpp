@@ -157,6 +157,44 @@ void BM_PgDnThrough100MB(benchmark::State& state) {
 }
 BENCHMARK(BM_PgDnThrough100MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Files whose last line runs on for 10 MB without a line feed: after 500
+// report lines, and alone (the first page then reaches it). End on each
+// beside opening the same file and leaving with Esc.
+std::string LongLastLine(bool alone) {
+  const char* name = alone ? "ONELINE.TXT" : "LASTLONG.TXT";
+  const std::filesystem::path path = Reports::Get().Root() / name;
+  if (!std::filesystem::exists(path)) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    for (int i = 0; !alone && i < 500; ++i)
+      std::fputs("Ledger line\tDr\t1234.50\tCr\t0.00 balance\r\n", f);
+    const std::string chunk(1 << 20, 'x');
+    for (int i = 0; i < 10; ++i) std::fwrite(chunk.data(), 1, chunk.size(), f);
+    std::fclose(f);
+  }
+  return name;
+}
+
+void ViewLongLastLine(benchmark::State& state, size_t ends) {
+  const std::string name = LongLastLine(state.range(0) != 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    fn::ModelPc pc(OnReports());
+    fn::ProgramRun run(pc);
+    for (size_t i = 0; i < ends; ++i) pc.PushKey(fn::Key{0, 0x4F, false});
+    pc.PushKey(fn::Key{0x1B, 0x01, false});
+    state.ResumeTiming();
+    fn::Value v = run.Call("FNVIEW", {fn::Value::Character(name)});
+    benchmark::DoNotOptimize(v);
+  }
+}
+
+// Argument 0: after the report lines; 1: the line alone.
+void BM_OpenAndEscOnALongLastLine(benchmark::State& state) { ViewLongLastLine(state, 0); }
+BENCHMARK(BM_OpenAndEscOnALongLastLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_EndOnALongLastLine(benchmark::State& state) { ViewLongLastLine(state, 1); }
+BENCHMARK(BM_EndOnALongLastLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 void BM_End(benchmark::State& state) {
   View(state, static_cast<size_t>(state.range(0)) * 1000000, fn::Key{0, 0x4F, false}, 1);
 }

@@ -240,8 +240,21 @@ bool ViewerFile::LineDown() {
 }
 
 void ViewerFile::LinesDown(uint8_t n) {
-  for (; n > 0; --n)
+  for (; n > 0; --n) {
+    const uint32_t top = top_, origin = origin_;
+    const uint16_t dataEnd = dataEnd_, beeps = beeps_;
     if (LineDown()) return;
+    // A move that leaves the top of page, the buffer and its data end as it
+    // found them (on the last line: the scan to the end of the text and back
+    // to the line's start) would be made again exactly by each move left,
+    // the same reads and the same beeps: only the beeps are made.
+    if (repeatShortcut_ && top_ == top && origin_ == origin && dataEnd_ == dataEnd) {
+      const uint16_t each = static_cast<uint16_t>(beeps_ - beeps);
+      for (--n; n > 0; --n)
+        for (uint16_t b = 0; b < each; ++b) Beep();
+      return;
+    }
+  }
 }
 
 void ViewerFile::LinesUp(uint8_t n) {
@@ -250,6 +263,7 @@ void ViewerFile::LinesUp(uint8_t n) {
 }
 
 void ViewerFile::Beep() {
+  ++beeps_;
   pc_.Out(kTimerControlPort, kTimer2SquareWave);
   pc_.Out(kTimer2Port, static_cast<uint8_t>(kBeepCounter & 0xFF));
   pc_.Out(kTimer2Port, static_cast<uint8_t>(kBeepCounter >> 8));

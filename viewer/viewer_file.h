@@ -57,8 +57,11 @@ class ViewerFile {
   // scan reached the beginning of the file).
   bool LineDown();
   bool LineUp();
-  // Up to n line moves, ending early after a stop mark.
+  // Up to n line moves, ending early after a stop mark. Line moves that
+  // change nothing but sound (on a last line without a line feed) are
+  // repeated by their beeps alone; off, every move is made (for tests).
   void LinesDown(uint8_t n);
+  void UseRepeatShortcut(bool on) { repeatShortcut_ = on; }
   void LinesUp(uint8_t n);
   void Close();
   void Beep();
@@ -102,6 +105,8 @@ class ViewerFile {
   uint32_t origin_ = kNothingLoaded;
   uint16_t dataEnd_ = 0;
   uint32_t top_ = 0;
+  uint16_t beeps_ = 0;  // beeps so far, counted round
+  bool repeatShortcut_ = true;
 };
 
 }  // namespace fn
