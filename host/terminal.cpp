@@ -23,6 +23,7 @@
 namespace fn::host {
 
 namespace {
+constexpr cc_t kCtrlC = 0x03;
 
 // What a signal handler needs to give the terminal back: the modes the shell
 // had and the terminal's strings for leaving the alternate screen. Kept in
@@ -239,12 +240,17 @@ void Terminal::Start() {
   set_escdelay(25);
   // Ctrl+C is a key for the routines, and so are Ctrl+S and Ctrl+Q;
   // Ctrl+Backslash still quits.
+  // While a routine works rather than waits for a key, Ctrl+C interrupts
+  // the program, as in any other: see WaitKey.
   struct termios modes;
   if (tcgetattr(STDIN_FILENO, &modes) == 0) {
-    modes.c_cc[VINTR] = _POSIX_VDISABLE;
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    busyModes_ = modes;
+    if (busyModes_.c_cc[VINTR] == _POSIX_VDISABLE) busyModes_.c_cc[VINTR] = kCtrlC;
+    modes.c_cc[VINTR] = _POSIX_VDISABLE;
     tcsetattr(STDIN_FILENO, TCSANOW, &modes);
     def_prog_mode();
+    haveBusyModes_ = true;
   }
   // ncurses reads the keys and clears the screen once; every cell after
   // that is the writer's, and the cursor too.
@@ -261,6 +267,16 @@ void Terminal::Start() {
   gEnterLength = 0;
   for (const char* cap : {"smcup", "smkx"}) AddString(cap, gEnter, sizeof gEnter, gEnterLength);
   gHaveProgramModes = tcgetattr(STDIN_FILENO, &gProgramModes) == 0;
+  Busy(true);
+}
+
+// Ctrl+C is the routine's key while it waits for one, and an interrupt
+// while it works: a long piece of work (End on a huge file) can always be
+// stopped. The interrupt gives the terminal back and ends the program by
+// SIGINT, as the handlers above do for every such signal.
+void Terminal::Busy(bool busy) {
+  if (!haveBusyModes_ || !gHaveProgramModes) return;
+  tcsetattr(STDIN_FILENO, TCSANOW, busy ? &busyModes_ : &gProgramModes);
 }
 
 void Terminal::Restore() {
@@ -297,6 +313,13 @@ void Terminal::Show(ModelPc& pc) {
 
 Key Terminal::WaitKey(ModelPc& pc) {
   Show(pc);
+  Busy(false);
+  struct Working {
+    Terminal* terminal;
+    ~Working() {
+      if (terminal->Active()) terminal->Busy(true);
+    }
+  } working{this};
   const auto& extra = ExtraKeySequences();
   int failures = 0;
   for (;;) {

@@ -4,6 +4,8 @@
 // (alternate screen, keys one at a time, Ctrl+C a key and not a signal) and
 // always given back, at Restore, on destruction, and on SIGTERM, SIGHUP,
 // SIGINT or Ctrl+\ (SIGQUIT), which then end the program as they would have.
+#include <termios.h>
+
 #include <optional>
 #include <string>
 
@@ -33,11 +35,14 @@ class Terminal : public Console {
   void Start();
   void Draw(const TermImage& image);
   void Send(const std::string& bytes);
+  void Busy(bool busy);
 
   struct screen* screen_ = nullptr;
   // The cells on the screen are written by the writer, not by ncurses.
   std::optional<TermWriter> writer_;
   int extraKeyBase_ = 0;
+  struct termios busyModes_ = {};  // the modes while no key is awaited
+  bool haveBusyModes_ = false;
 };
 
 }  // namespace fn::host

@@ -6,8 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <thread>
 
 #include <curses.h>
 #include <term.h>
@@ -25,8 +29,10 @@ struct ChildRun {
   std::string output;
 };
 
+// Once the child's output holds the marker, the reply is typed to it.
 template <typename Body>
-ChildRun OnPseudoTerminal(const char* term, Body body) {
+ChildRun OnPseudoTerminal(const char* term, Body body, const char* marker = nullptr,
+                          const char* reply = nullptr) {
   int master = -1;
   const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
   if (pid == 0) {
@@ -40,6 +46,11 @@ ChildRun OnPseudoTerminal(const char* term, Body body) {
     const ssize_t n = read(master, buf, sizeof buf);
     if (n <= 0) break;  // EIO once the child has gone
     run.output.append(buf, static_cast<size_t>(n));
+    if (marker != nullptr && run.output.find(marker) != std::string::npos) {
+      const ssize_t typed = write(master, reply, std::strlen(reply));
+      (void)typed;
+      marker = nullptr;
+    }
   }
   int status = 0;
   waitpid(pid, &status, 0);
@@ -64,6 +75,28 @@ TEST(Terminal, ABadTermIsRefusedWithItsNameAndNothingKept) {
   EXPECT_NE(run.output.find("cannot use this terminal (TERM=nonexistent-term)"), std::string::npos)
       << run.output;
   EXPECT_EQ(run.output.find("LeakSanitizer"), std::string::npos) << run.output;
+}
+
+// While a routine works, Ctrl+C interrupts the program: the terminal is
+// given back and the program ends by SIGINT. (While it waits for a key,
+// Ctrl+C is that key.)
+TEST(Terminal, CtrlCInterruptsARoutineAtWork) {
+  const ChildRun run = OnPseudoTerminal(
+      "xterm",
+      [] {
+        ModelPc pc;
+        pc.Say(0, 0, "working");
+        Terminal terminal;
+        terminal.Show(pc);
+        std::fputs("BUSY", stderr);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < until)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+      },
+      "BUSY", "\x03");
+  EXPECT_EQ(run.status, 128 + SIGINT) << run.output;
+  EXPECT_NE(run.output.find("\x1b[?1049l"), std::string::npos);  // the alternate screen left
 }
 
 // vt100's strings carry padding ("$<5>"): tputs turns it into nothing or
