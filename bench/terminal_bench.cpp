@@ -10,6 +10,8 @@
 #include <string>
 
 #include "host/compose.h"
+#include "host/console.h"
+#include "host/host_pc.h"
 #include "host/term_writer.h"
 #include "platform/model_pc.h"
 #include "program/program_run.h"
@@ -88,5 +90,69 @@ void BM_TerminalPgDn(benchmark::State& state) {
   std::filesystem::remove_all(dir, ignored);
 }
 BENCHMARK(BM_TerminalPgDn)->Arg(8)->Arg(256)->Arg(1 << 24)->Unit(benchmark::kMillisecond);
+
+// A terminal as the host PC sees it, writing nowhere: each show brings the
+// composed display and the writer's bytes up to date, as the terminal does.
+class NowhereTerminal : public fn::host::Console {
+ public:
+  NowhereTerminal() : writer_(Xterm(256)) {}
+  bool Active() const override { return active_; }
+  void Show(fn::ModelPc& pc) override {
+    active_ = true;
+    const std::string out = writer_.Show(pc, 80, 25);
+    benchmark::DoNotOptimize(out.data());
+  }
+  fn::Key WaitKey(fn::ModelPc& pc) override {
+    Show(pc);
+    return fn::Key{0x1B, 0x01, false};
+  }
+  void Bell() override {}
+  bool OffersMouse() override { return false; }
+  void Restore() override { active_ = false; }
+
+ private:
+  fn::host::TermWriter writer_;
+  bool active_ = false;
+};
+
+// One statement after another on the host PC, each ending as fnrun ends it
+// (the display shown if need be): a routine that touches no video
+// (FNLDDOC), and one that moves a 20 x 60 window (FNWINDOW), on a terminal
+// that has been taken over (argument 1) and headless (0).
+void Statements(benchmark::State& state, bool window) {
+  NowhereTerminal terminal;
+  fn::host::HostSettings settings;
+  if (state.range(0) != 0) settings.console = &terminal;
+  fn::host::HostPc pc(settings);
+  fn::ProgramRun run(pc);
+  pc.Say(0, 0, "taken over");
+  pc.StatementEnded();
+  const fn::Routine& fnlddoc = *fn::ProgramRun::Table().Find("FNLDDOC");
+  const fn::Routine& fnwindow = *fn::ProgramRun::Table().Find("FNWINDOW");
+  const std::vector<fn::Value> code = {fn::Value::Character("11")};
+  auto corners = [](int left, const char* action) {
+    return std::vector<fn::Value>{fn::Value::Integer(2), fn::Value::Integer(left),
+                                  fn::Value::Integer(21), fn::Value::Integer(left + 59),
+                                  fn::Value::Character(action)};
+  };
+  const auto save = corners(5, "S"), right = corners(5, "R"), left = corners(6, "L");
+  run.Call(fnwindow, save);
+  bool there = false;
+  for (auto _ : state) {
+    if (window) {
+      benchmark::DoNotOptimize(run.Call(fnwindow, there ? left : right));
+      there = !there;
+    } else {
+      benchmark::DoNotOptimize(run.Call(fnlddoc, code));
+    }
+    pc.StatementEnded();
+  }
+}
+
+void BM_StatementWithoutVideo(benchmark::State& state) { Statements(state, false); }
+BENCHMARK(BM_StatementWithoutVideo)->Arg(0)->Arg(1);
+
+void BM_StatementMovingAWindow(benchmark::State& state) { Statements(state, true); }
+BENCHMARK(BM_StatementMovingAWindow)->Arg(0)->Arg(1);
 
 }  // namespace

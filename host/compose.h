@@ -39,6 +39,15 @@ struct TermImage {
 // needs. A graphics mode fills as much as keeps the picture's 4:3 shape.
 TermImage Compose(ModelPc& pc, int columns, int rows);
 
+// Whether the mode shows the text page (0 to 3 and 7).
+bool IsTextMode(uint8_t mode);
+
+// An image that Compose made of a text page, at the mode and column count
+// still in force, brought up to date in its cells firstCell to endCell - 1
+// of the page (row * columns + column) and in its cursor: the rest of the
+// page is as it was.
+void RecomposeText(ModelPc& pc, TermImage& image, int firstCell, int endCell);
+
 // Colours of mode 4 as the BIOS leaves them after setting the mode:
 // background black, then light cyan, light magenta, white.
 constexpr uint8_t kMode4Colours[4] = {0, 11, 13, 15};

@@ -3,9 +3,11 @@
 
 #include <langinfo.h>
 #include <signal.h>
+#include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -48,6 +50,23 @@ bool gHaveProgramModes = false;
 volatile sig_atomic_t gResumed = 0;
 struct sigaction gPreviousSuspend;
 bool gSuspendInstalled = false;
+
+// The modes with Ctrl+C an interrupt, set by the timer that Busy arms.
+struct termios gBusyModes;
+bool gHaveBusyModes = false;
+volatile sig_atomic_t gBusyApplied = 0;
+struct sigaction gPreviousAlarm;
+bool gAlarmInstalled = false;
+constexpr long kBusyAfterMicroseconds = 250000;
+
+extern "C" void GoBusy(int) {
+  const int saved = errno;
+  if (gHaveBusyModes) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &gBusyModes);
+    gBusyApplied = 1;
+  }
+  errno = saved;
+}
 
 void Put(const char* bytes, size_t length) {
   while (length > 0) {
@@ -92,6 +111,14 @@ extern "C" void GiveBackAndDie(int sig) {
 }
 
 void InstallHandlers() {
+  {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = GoBusy;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    gAlarmInstalled = sigaction(SIGALRM, &sa, &gPreviousAlarm) == 0;
+  }
   struct sigaction now;
   sigaction(SIGTSTP, nullptr, &now);
   if (now.sa_handler != SIG_IGN) {
@@ -114,6 +141,12 @@ void InstallHandlers() {
 }
 
 void RemoveHandlers() {
+  struct itimerval off = {};
+  setitimer(ITIMER_REAL, &off, nullptr);
+  if (gAlarmInstalled) sigaction(SIGALRM, &gPreviousAlarm, nullptr);
+  gAlarmInstalled = false;
+  gHaveBusyModes = false;
+  gBusyApplied = 0;
   if (gSuspendInstalled) sigaction(SIGTSTP, &gPreviousSuspend, nullptr);
   gSuspendInstalled = false;
   for (size_t i = 0; i < std::size(kSignals); ++i)
@@ -245,12 +278,12 @@ void Terminal::Start() {
   struct termios modes;
   if (tcgetattr(STDIN_FILENO, &modes) == 0) {
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
-    busyModes_ = modes;
-    if (busyModes_.c_cc[VINTR] == _POSIX_VDISABLE) busyModes_.c_cc[VINTR] = kCtrlC;
+    gBusyModes = modes;
+    if (gBusyModes.c_cc[VINTR] == _POSIX_VDISABLE) gBusyModes.c_cc[VINTR] = kCtrlC;
     modes.c_cc[VINTR] = _POSIX_VDISABLE;
     tcsetattr(STDIN_FILENO, TCSANOW, &modes);
     def_prog_mode();
-    haveBusyModes_ = true;
+    gHaveBusyModes = true;
   }
   // ncurses reads the keys and clears the screen once; every cell after
   // that is the writer's, and the cursor too.
@@ -271,16 +304,28 @@ void Terminal::Start() {
 }
 
 // Ctrl+C is the routine's key while it waits for one, and an interrupt
-// while it works: a long piece of work (End on a huge file) can always be
-// stopped. The interrupt gives the terminal back and ends the program by
-// SIGINT, as the handlers above do for every such signal.
+// once it has worked for a while without waiting (End on a huge file): a
+// long piece of work can always be stopped, and a key typed quickly after
+// another stays a key. The interrupt gives the terminal back and ends the
+// program by SIGINT, as the handlers above do for every such signal.
 void Terminal::Busy(bool busy) {
-  if (!haveBusyModes_ || !gHaveProgramModes) return;
-  tcsetattr(STDIN_FILENO, TCSANOW, busy ? &busyModes_ : &gProgramModes);
+  if (!gHaveBusyModes || !gHaveProgramModes) return;
+  struct itimerval timer = {};
+  if (busy) {
+    timer.it_value.tv_usec = kBusyAfterMicroseconds;
+    setitimer(ITIMER_REAL, &timer, nullptr);
+    return;
+  }
+  setitimer(ITIMER_REAL, &timer, nullptr);
+  if (gBusyApplied != 0) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &gProgramModes);
+    gBusyApplied = 0;
+  }
 }
 
 void Terminal::Restore() {
   if (screen_ == nullptr) return;
+  Busy(false);  // no timer may set the program's modes once the shell's are back
   // The writer's colours and hidden cursor are unknown to ncurses.
   if (writer_) Send(writer_->Leave());
   writer_.reset();
@@ -302,18 +347,16 @@ void Terminal::Send(const std::string& bytes) {
   }
 }
 
-void Terminal::Draw(const TermImage& image) { Send(writer_->Frame(image)); }
-
 void Terminal::Show(ModelPc& pc) {
   if (!Active()) Start();
   int rows = 0, columns = 0;
   getmaxyx(stdscr, rows, columns);
-  Draw(Compose(pc, columns, rows));
+  Send(writer_->Show(pc, columns, rows));
 }
 
 Key Terminal::WaitKey(ModelPc& pc) {
-  Show(pc);
   Busy(false);
+  Show(pc);
   struct Working {
     Terminal* terminal;
     ~Working() {

@@ -4,8 +4,6 @@
 // (alternate screen, keys one at a time, Ctrl+C a key and not a signal) and
 // always given back, at Restore, on destruction, and on SIGTERM, SIGHUP,
 // SIGINT or Ctrl+\ (SIGQUIT), which then end the program as they would have.
-#include <termios.h>
-
 #include <optional>
 #include <string>
 
@@ -33,7 +31,6 @@ class Terminal : public Console {
 
  private:
   void Start();
-  void Draw(const TermImage& image);
   void Send(const std::string& bytes);
   void Busy(bool busy);
 
@@ -41,8 +38,6 @@ class Terminal : public Console {
   // The cells on the screen are written by the writer, not by ncurses.
   std::optional<TermWriter> writer_;
   int extraKeyBase_ = 0;
-  struct termios busyModes_ = {};  // the modes while no key is awaited
-  bool haveBusyModes_ = false;
 };
 
 }  // namespace fn::host

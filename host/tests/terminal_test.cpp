@@ -29,7 +29,8 @@ struct ChildRun {
   std::string output;
 };
 
-// Once the child's output holds the marker, the reply is typed to it.
+// Once the child's output holds the marker, the reply is typed to it a
+// little later.
 template <typename Body>
 ChildRun OnPseudoTerminal(const char* term, Body body, const char* marker = nullptr,
                           const char* reply = nullptr) {
@@ -47,6 +48,7 @@ ChildRun OnPseudoTerminal(const char* term, Body body, const char* marker = null
     if (n <= 0) break;  // EIO once the child has gone
     run.output.append(buf, static_cast<size_t>(n));
     if (marker != nullptr && run.output.find(marker) != std::string::npos) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(600));
       const ssize_t typed = write(master, reply, std::strlen(reply));
       (void)typed;
       marker = nullptr;
@@ -77,9 +79,9 @@ TEST(Terminal, ABadTermIsRefusedWithItsNameAndNothingKept) {
   EXPECT_EQ(run.output.find("LeakSanitizer"), std::string::npos) << run.output;
 }
 
-// While a routine works, Ctrl+C interrupts the program: the terminal is
-// given back and the program ends by SIGINT. (While it waits for a key,
-// Ctrl+C is that key.)
+// Once a routine has worked for a moment without waiting for a key, Ctrl+C
+// interrupts the program: the terminal is given back and the program ends
+// by SIGINT. (While it waits for a key, Ctrl+C is that key.)
 TEST(Terminal, CtrlCInterruptsARoutineAtWork) {
   const ChildRun run = OnPseudoTerminal(
       "xterm",
