@@ -1,7 +1,9 @@
-// What a PgDn costs on the terminal side: the display composed into a
+// What a key costs on the terminal side: the display composed into a
 // terminal image and the writer's bytes for it, on terminals of 8, 256 and
-// direct colours (a PgDn on one should cost what it costs on another).
+// direct colours (a PgDn on one should cost what it costs on another), and
+// what a statement costs on a terminal beside headless.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,9 +38,12 @@ fn::host::TermStrings Xterm(int colours) {
     t.background = [](int c) {
       return Format("\x1b[48;2;%d;%d;%dm", c >> 16, c >> 8 & 255, c & 255);
     };
-  } else {
+  } else if (colours >= 256) {
     t.foreground = [](int c) { return Format("\x1b[38;5;%dm", c); };
     t.background = [](int c) { return Format("\x1b[48;5;%dm", c); };
+  } else {  // as xterm-8color's setaf and setab
+    t.foreground = [](int c) { return Format("\x1b[3%dm", c); };
+    t.background = [](int c) { return Format("\x1b[4%dm", c); };
   }
   t.normal = "\x1b[m";
   t.bold = "\x1b[1m";
@@ -49,9 +54,11 @@ fn::host::TermStrings Xterm(int colours) {
   return t;
 }
 
-// A report of 60-byte lines, one PgDn per action, each shown as the
-// terminal would show it.
-void BM_TerminalPgDn(benchmark::State& state) {
+// A report of 60-byte lines, one key per action, each frame brought to the
+// terminal as fnrun brings it (the writer's Show) and written to /dev/null
+// with write(2). The key's read through ncurses and the terminal's own work
+// are not in it: bench/versus-less times the whole on a terminal.
+void Presses(benchmark::State& state, fn::Key key) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("fnterm_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
@@ -65,22 +72,24 @@ void BM_TerminalPgDn(benchmark::State& state) {
   fn::ModelPc pc(settings);
   fn::ProgramRun run(pc);
   fn::host::TermWriter writer(Xterm(static_cast<int>(state.range(0))));
+  const int sink = ::open("/dev/null", O_WRONLY);
   size_t bytes = 0, frames = 0;
   pc.onKeyWait = [&] {
-    const std::string out = writer.Frame(fn::host::Compose(pc, 80, 25));
+    const std::string out = writer.Show(pc, 80, 25);
     bytes += out.size();
     ++frames;
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(::write(sink, out.data(), out.size()));
   };
   const size_t kPresses = 4000;
   for (auto _ : state) {
     state.PauseTiming();
-    for (size_t i = 0; i < kPresses; ++i) pc.PushKey(fn::Key{0, 0x51, false});
+    for (size_t i = 0; i < kPresses; ++i) pc.PushKey(key);
     pc.PushKey(fn::Key{0x1B, 0x01, false});
     state.ResumeTiming();
     fn::Value v = run.Call("FNVIEW", {fn::Value::Character("R.TXT")});
     benchmark::DoNotOptimize(v);
   }
+  ::close(sink);
   state.counters["per_action"] = benchmark::Counter(
       static_cast<double>(kPresses),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -89,7 +98,15 @@ void BM_TerminalPgDn(benchmark::State& state) {
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
 }
+
+// The same colours from frame to frame: only characters change.
+void BM_TerminalPgDn(benchmark::State& state) { Presses(state, fn::Key{0, 0x51, false}); }
 BENCHMARK(BM_TerminalPgDn)->Arg(8)->Arg(256)->Arg(1 << 24)->Unit(benchmark::kMillisecond);
+
+// Shift+PgUp: the window takes the next colour at every press, so every
+// frame sends colour sequences of the terminal's kind.
+void BM_TerminalColourStep(benchmark::State& state) { Presses(state, fn::Key{0, 0x49, true}); }
+BENCHMARK(BM_TerminalColourStep)->Arg(8)->Arg(256)->Arg(1 << 24)->Unit(benchmark::kMillisecond);
 
 // A terminal as the host PC sees it, writing nowhere: each show brings the
 // composed display and the writer's bytes up to date, as the terminal does.

@@ -71,12 +71,28 @@ TermCell TextCell(uint8_t ch, uint8_t attr, bool mono) {
 }
 
 // Cells firstCell to endCell - 1 of the page into the image.
+// The page's bytes are read in one bulk read; a cell whose two bytes are
+// those it showed keeps its terminal cell.
 void TextCells(ModelPc& pc, TermImage& img, int firstCell, int endCell) {
   const int cols = pc.Columns();
+  if (cols <= 0 || endCell <= firstCell) return;
   const bool mono = pc.Mode() == 7;
-  for (int i = firstCell; i < endCell; ++i) {
-    const int r = i / cols, c = i % cols;
-    img.At(r, c) = TextCell(pc.CharAt(r, c), pc.AttrAt(r, c), mono);
+  uint8_t bytes[kPageBytes];
+  const int count = std::min(endCell, cols * kTextRows) - firstCell;
+  if (count <= 0) return;
+  pc.ReadBytes(pc.TextSegment(), static_cast<uint16_t>(firstCell * 2), bytes,
+               static_cast<uint16_t>(count * 2));
+  const size_t pageBytes = static_cast<size_t>(cols * kTextRows * 2);
+  const bool known = img.source.size() == pageBytes;
+  if (!known) img.source.assign(pageBytes, 0);
+  uint8_t* source = img.source.data() + firstCell * 2;
+  for (int k = 0; k < count; ++k) {
+    const uint8_t ch = bytes[2 * k], attr = bytes[2 * k + 1];
+    if (known && source[2 * k] == ch && source[2 * k + 1] == attr) continue;
+    source[2 * k] = ch;
+    source[2 * k + 1] = attr;
+    const int i = firstCell + k;
+    img.At(i / cols, i % cols) = TextCell(ch, attr, mono);
   }
 }
 

@@ -27,6 +27,9 @@ struct TermImage {
   std::vector<TermCell> cells;                // row after row
   std::optional<std::pair<int, int>> cursor;  // row, column
   bool tooSmall = false;
+  // A text page's bytes (character, attribute) as the cells were composed
+  // from them, so that composing again can pass over cells that kept theirs.
+  std::vector<uint8_t> source;
   TermCell& At(int row, int column) { return cells[static_cast<size_t>(row * columns + column)]; }
   const TermCell& At(int row, int column) const {
     return cells[static_cast<size_t>(row * columns + column)];
