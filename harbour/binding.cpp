@@ -1,6 +1,5 @@
 #include "harbour/binding.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -13,6 +12,8 @@
 
 #include "harbour/harbour_pc.h"
 #include "program/program_run.h"
+#include "statement/number.h"
+#include "statement/value.h"
 
 namespace fn::harbour {
 
@@ -27,12 +28,7 @@ class HarbourRunTime final : public RunTime {
     PHB_ITEM item = hb_param(n, HB_IT_NUMERIC);
     if (item == nullptr) return 0;
     if (HB_IS_NUMINT(item)) return static_cast<uint16_t>(hb_itemGetNInt(item));
-    const double d = hb_itemGetND(item);
-    if (!std::isfinite(d)) return 0;
-    // The fraction dropped toward zero, then the low 16 bits of the whole.
-    double whole = std::fmod(std::trunc(d), 65536.0);
-    if (whole < 0) whole += 65536.0;
-    return static_cast<uint16_t>(whole);
+    return statement::WholeLow16(hb_itemGetND(item));
   }
 
   void ReturnInt(uint16_t value) override { hb_retni(static_cast<int16_t>(value)); }
@@ -42,28 +38,23 @@ class HarbourRunTime final : public RunTime {
 };
 
 // The reference form: pointers to the first eight parameters' values.
-struct ReferenceParams {
-  RefParam refs[kMaxRefParams];
-  double numbers[kMaxRefParams];
-  uint16_t logicals[kMaxRefParams];
-  int count = 0;
-
+struct ReferenceParams : statement::ReferenceArgs {
   ReferenceParams() {
     const int passed = hb_pcount();
-    count = passed < kMaxRefParams ? passed : kMaxRefParams;
-    for (int i = 0; i < count; ++i) {
-      const int n = i + 1;
+    for (int n = 1; n <= passed && n <= kMaxRefParams; ++n) {
+      statement::Literal v;
       if (HB_ISCHAR(n)) {
-        refs[i] = {RefType::Character, hb_parc(n)};
+        v.kind = statement::ValueKind::Character;
+        v.text = hb_parc(n);
+        v.length = hb_parclen(n);
       } else if (HB_ISNUM(n)) {
-        numbers[i] = hb_parnd(n);
-        refs[i] = {RefType::Numeric, &numbers[i]};
+        v.kind = statement::ValueKind::Floating;
+        v.floating = hb_parnd(n);
       } else if (HB_ISLOG(n)) {
-        logicals[i] = hb_parl(n) ? 1 : 0;
-        refs[i] = {RefType::Logical, &logicals[i]};
-      } else {
-        refs[i] = {RefType::Nil, nullptr};
+        v.kind = statement::ValueKind::Logical;
+        v.logical = hb_parl(n) != 0;
       }
+      Add(v);
     }
   }
 };

@@ -6,8 +6,6 @@
 #include <cstring>
 #include <thread>
 
-#include "viewer/viewer_file.h"
-
 namespace fn::host {
 
 namespace {
@@ -175,8 +173,9 @@ void HostPc::Out(uint16_t port, uint8_t value) {
     audioTried_ = true;
     audio_ = settings_.openAudio ? settings_.openAudio() : nullptr;
   }
-  // Without a sound device the viewer's beep still speaks, as the bell.
-  if (!audio_ && starts && counter == ViewerFile::kBeepCounter) console_->Bell();
+  // Without a sound device every tone still speaks as it starts, as the
+  // terminal's bell: the viewer's beep and the application's SOUND alike.
+  if (!audio_ && starts) console_->Bell();
 }
 
 void HostPc::Spin(uint32_t iterations) {

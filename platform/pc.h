@@ -114,4 +114,31 @@ struct Key {
   bool shift = false;
 };
 
+// Scan codes of a US keyboard's named keys, as INT 16h gives them in the
+// high byte; the extended keys (Home to Del, F1 to F10, the grey and pad
+// keys) come with ASCII 0.
+namespace scan {
+constexpr uint8_t kEsc = 0x01;
+constexpr uint8_t kBackspace = 0x0E;
+constexpr uint8_t kTab = 0x0F;
+constexpr uint8_t kEnter = 0x1C;
+constexpr uint8_t kC = 0x2E;  // Ctrl-C's key
+constexpr uint8_t kSpace = 0x39;
+constexpr uint8_t kF1 = 0x3B;  // F2 to F10 follow in order
+constexpr uint8_t kF10 = 0x44;
+constexpr uint8_t kHome = 0x47;
+constexpr uint8_t kUp = 0x48;
+constexpr uint8_t kPgUp = 0x49;
+constexpr uint8_t kGreyMinus = 0x4A;
+constexpr uint8_t kLeft = 0x4B;
+constexpr uint8_t kPad5 = 0x4C;
+constexpr uint8_t kRight = 0x4D;
+constexpr uint8_t kGreyPlus = 0x4E;
+constexpr uint8_t kEnd = 0x4F;
+constexpr uint8_t kDown = 0x50;
+constexpr uint8_t kPgDn = 0x51;
+constexpr uint8_t kIns = 0x52;
+constexpr uint8_t kDel = 0x53;
+}  // namespace scan
+
 }  // namespace fn

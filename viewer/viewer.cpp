@@ -11,7 +11,6 @@ constexpr uint8_t kCarriageReturn = 0x0D;
 constexpr uint8_t kSpace = 0x20;
 constexpr uint8_t kNoBlink = 0x80;
 
-#ifndef FNLIB_REAL_MODE
 // How many of these bytes come before the first one up to a carriage
 // return (a control that the steps handle one by one), a machine word at a
 // time where it can.
@@ -30,7 +29,6 @@ uint16_t PlainBytes(const uint8_t* bytes, uint16_t count) {
   while (i < count && bytes[i] > kCarriageReturn) ++i;
   return i;
 }
-#endif
 }  // namespace
 
 const Viewer::Action Viewer::kActions[kLastScan - kFirstScan + 1] = {
@@ -109,15 +107,18 @@ void Viewer::BlankRow(uint8_t* cells) const {
   const uint16_t columns = columns_;
   const uint8_t attribute = current_;
   uint16_t c = 0;
-#ifndef FNLIB_REAL_MODE
-  // Four cells at a time, through a machine word.
-  const uint8_t pattern[8] = {kSpace, attribute, kSpace, attribute,
-                              kSpace, attribute, kSpace, attribute};
-  uint64_t four;
-  __builtin_memcpy(&four, pattern, sizeof four);
-  for (; c + 4 <= columns; c = static_cast<uint16_t>(c + 4))
-    __builtin_memcpy(cells + c * 2, &four, sizeof four);
-#endif
+  // A machine word of cells at a time.
+  using Word = unsigned long;
+  constexpr uint16_t kCellsPerWord = sizeof(Word) / 2;
+  uint8_t pattern[sizeof(Word)];
+  for (uint16_t i = 0; i < sizeof(Word); i = static_cast<uint16_t>(i + 2)) {
+    pattern[i] = kSpace;
+    pattern[i + 1] = attribute;
+  }
+  Word word;
+  __builtin_memcpy(&word, pattern, sizeof word);
+  for (; c + kCellsPerWord <= columns; c = static_cast<uint16_t>(c + kCellsPerWord))
+    __builtin_memcpy(cells + c * 2, &word, sizeof word);
   for (; c < columns; ++c) {
     cells[c * 2] = kSpace;
     cells[c * 2 + 1] = attribute;
@@ -146,7 +147,6 @@ void Viewer::DrawPage() {
   uint16_t cell = 0;    // the cell pointer, counted in cells from the row's start
   uint16_t p = file_.PageStart();
   while (row < kPageHeight) {
-#ifndef FNLIB_REAL_MODE  // no room for it there; the steps below show the same
     if (offset <= column && column < rightLimit && cell < columns) {
       // Plain characters straight from the buffer, as many as the row and
       // the window have room for.
@@ -170,17 +170,12 @@ void Viewer::DrawPage() {
         continue;
       }
     }
-#endif
     // Once the row is full, or nothing of the line can reach the window,
     // the rest of the line up to its carriage return or line feed shows
     // nothing and is passed over.
-#ifdef FNLIB_REAL_MODE
-    const int16_t b = file_.ForwardStep(p);
-#else
     const bool passing = cell >= columns || rightLimit <= offset;
     const int16_t b =
         passing ? file_.ForwardTo(p, ViewerFile::kLineFeed, kCarriageReturn) : file_.ForwardStep(p);
-#endif
     if (b == ViewerFile::kNoByte) break;
     if (b == kCarriageReturn) {
       overprint = true;
@@ -244,20 +239,16 @@ void Viewer::PageDown() {
 }
 
 void Viewer::End() {
-#ifndef FNLIB_REAL_MODE
   // Once the top of page has moved on into the buffer's upper half, the
   // shortcut may leave the buffer and the top of page where the repeated
   // PgDn would pass on the way; the repetition then finishes the move.
   bool skip = endShortcut_ && !ShiftHeld();
-#endif
   // Compared as file offsets, so a slide of the buffer is no false stop.
   uint32_t before;
   do {
     before = file_.TopOfPage();
     PageDown();
-#ifndef FNLIB_REAL_MODE
     if (skip && file_.TopOfPage() != before) skip = file_.SkipToEnd() == ViewerFile::Skip::NotYet;
-#endif
   } while (file_.TopOfPage() != before);
   PageUp();
 }

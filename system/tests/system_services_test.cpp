@@ -124,7 +124,7 @@ class Directories : public ::testing::Test {
     return pc_->DosRequests().empty() ? std::string() : pc_->DosRequests().back();
   }
 
-  testing::TempDir root_{"fnlib-dirs"};
+  test::TempDir root_{"fnlib-dirs"};
   const fs::path& Root() const { return root_.Path(); }
   std::unique_ptr<ModelPc> pc_;
   std::unique_ptr<ProgramRun> run_;

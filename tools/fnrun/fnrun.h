@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "host/console.h"
+#include "statement/exit_status.h"
 
 namespace fn::fnrun {
 
-// Exit statuses.
-constexpr int kOk = 0;
-constexpr int kFailed = 1;      // an output not written, a routine not built in, a file not shown
-constexpr int kBadInput = 2;    // unknown routine, malformed statement, option or key
-constexpr int kNoMoreKeys = 3;  // a routine waited and no key was left
+// Exit statuses, FNRUN.COM's too.
+using statement::kBadInput;
+using statement::kFailed;
+using statement::kNoMoreKeys;
+using statement::kOk;
 
 // args excludes the program name. Results go to `out`, messages to `err`.
 // With a terminal, fnrun takes it over once a statement draws on the screen

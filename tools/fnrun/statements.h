@@ -1,6 +1,7 @@
 #pragma once
 // fnrun's statements: calls of routines by name with literal arguments, and
-// the application's @ ROW, COL SAY "TEXT".
+// the application's @ ROW, COL SAY "TEXT". Read by statement/reader.h, as
+// FNRUN.COM reads them; a line holds at most 255 characters.
 #include <optional>
 #include <string>
 #include <variant>
@@ -42,7 +43,8 @@ std::optional<Statement> ParseStatement(const std::string& text, const RoutineTa
 
 // A statement file: one statement a line (LF or CR LF), blank lines and
 // lines whose first non-blank character is * skipped, and besides the
-// statements above KEYS K1 K2 ..., DUMP and ATTRS. On failure gives nullopt
+// statements above KEYS K1 K2 ..., DUMP and ATTRS; a UTF-8 byte-order mark
+// in front of the first line is skipped. On failure gives nullopt
 // and one line naming the file's line and what is wrong with it.
 std::optional<std::vector<Statement>> ParseScript(const std::string& text,
                                                   const RoutineTable& table, std::string* error);

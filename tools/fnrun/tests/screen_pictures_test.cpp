@@ -24,7 +24,7 @@ std::pair<int, int> PngSize(const fs::path& p) {
 }
 
 TEST(ScreenPictures, OneShotEachTimeARoutineWaitsForAKey) {
-  testing::TempDir temp("fnlib-shots");
+  test::TempDir temp("fnlib-shots");
   const fs::path dir = temp.Path() / "shots";
   ModelPc pc;
   ProgramRun run(pc);
