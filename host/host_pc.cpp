@@ -131,9 +131,12 @@ void HostPc::StatementEnded() {
 }
 
 bool HostPc::CursorMoved() {
-  const CursorInfo c = ReadCursor(0);
-  const uint32_t now = static_cast<uint32_t>(c.row) << 24 | static_cast<uint32_t>(c.column) << 16 |
-                       static_cast<uint32_t>(c.start) << 8 | c.end;
+  // Page 0's position and the shape, straight from the BIOS data area.
+  const uint8_t* bda = Memory() + LinearAddress(kBiosDataSegment, 0);
+  const uint32_t now = static_cast<uint32_t>(bda[kBiosCursorPos]) |
+                       static_cast<uint32_t>(bda[kBiosCursorPos + 1]) << 8 |
+                       static_cast<uint32_t>(bda[kBiosCursorStart]) << 16 |
+                       static_cast<uint32_t>(bda[kBiosCursorEnd]) << 24;
   const bool moved = now != cursorShown_;
   cursorShown_ = now;
   return moved;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace fn {
 
 namespace {
@@ -107,7 +111,18 @@ void ModelPc::ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* charact
   if (!Plain(segment, offset, 2u * count - 1))
     return Platform::ReadCharacters(segment, offset, characters, count);
   const uint8_t* at = memory_.data() + Linear(segment, offset);
-  for (uint16_t i = 0; i < count; ++i) characters[i] = at[2 * i];
+  uint16_t i = 0;
+#ifdef __SSE2__
+  // Sixteen cells at a time: the low byte of each 16-bit cell, packed.
+  const __m128i low = _mm_set1_epi16(0x00FF);
+  for (; i + 16 <= count; i = static_cast<uint16_t>(i + 16)) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2 * i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2 * i + 16));
+    const __m128i packed = _mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(characters + i), packed);
+  }
+#endif
+  for (; i < count; ++i) characters[i] = at[2 * i];
 }
 
 void ModelPc::FillWords(uint16_t segment, uint16_t offset, uint16_t word, uint16_t count) {
