@@ -168,7 +168,7 @@ TEST(ViewerEnd, LongLastLinesAndBlocksWithoutALineFeed) {
        body + std::string(6000, 'w'), true},
       {"a last line of 4000 bytes", body + std::string(4000, 'v'), true},
       {"a last line longer than the file's rest, no line feed at all", std::string(70000, 'n'),
-       false},
+       true},
       {"a line of 30000 bytes before short last lines",
        body + std::string(30000, 'u') + "\n" + Lines(rnd, 3000, true, false), true},
       {"a last line of 1 MB", body + std::string(1 << 20, 'm') + "tail", true},
@@ -179,7 +179,8 @@ TEST(ViewerEnd, LongLastLinesAndBlocksWithoutALineFeed) {
 
 // End on a last line without a line feed reads each byte of it a bounded
 // number of times, however long the line: the moves that would scan it
-// again and again are made by their beeps.
+// again and again are made by their beeps, and the way back over it reads
+// only the blocks it ends in.
 TEST(ViewerEnd, ALongLastLineIsReadABoundedNumberOfTimes) {
   std::mt19937 rnd(11);
   const std::string body = Lines(rnd, 40000, true, true);
@@ -189,10 +190,10 @@ TEST(ViewerEnd, ALongLastLineIsReadABoundedNumberOfTimes) {
     const Outcome slow = ViewWith(text, {Ext(kEnd)}, false, {});
     EXPECT_EQ(fast.events, slow.events);
     EXPECT_EQ(fast.seen, slow.seen);
-    // At most eight passes over the file (the first block's reads are
-    // whole blocks, the others half blocks); the moves made one by one
-    // pass over the line twice for each of the 21 moves of a page.
-    EXPECT_LE(fast.reads * ViewerFile::kHalf, 8 * text.size()) << length;
+    // At most four passes over the file (counted in half blocks, the most
+    // reads take); the moves made one by one pass over the line twice for
+    // each of the 21 moves of a page.
+    EXPECT_LE(fast.reads * ViewerFile::kHalf, 4 * text.size()) << length;
     EXPECT_GT(slow.reads * ViewerFile::kHalf, 30 * text.size()) << length;
   }
 }
