@@ -3,6 +3,7 @@
 
 #include <langinfo.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
@@ -373,8 +374,12 @@ Key Terminal::WaitKey(ModelPc& pc) {
     }
     wint_t ch = 0;
     // ncurses looks for a resize that came while it was not reading only
-    // in its update; with nothing of its own to show, that writes nothing.
-    doupdate();
+    // in its update (which, with nothing of its own to show, writes
+    // nothing): it is asked for one when the terminal's size is not the
+    // one ncurses knows, and not at every key.
+    struct winsize size;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row != LINES || size.ws_col != COLS)
+      doupdate();
     const int r = wget_wch(stdscr, &ch);
     if (r == ERR) {
       // A terminal that is gone answers every read at once with nothing.
