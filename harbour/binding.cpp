@@ -1,6 +1,7 @@
 #include "harbour/binding.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -33,7 +34,14 @@ class HarbourRunTime final : public RunTime {
 
   void ReturnInt(uint16_t value) override { hb_retni(static_cast<int16_t>(value)); }
   void ReturnLogical(uint16_t value) override { hb_retl(value != 0); }
-  void ReturnString(const char* text) override { hb_retc(text == nullptr ? "" : text); }
+  // The routines' answers are short (a document code is two characters):
+  // counted here, they spare hb_retc's call of strlen.
+  void ReturnString(const char* text) override {
+    if (text == nullptr || text[0] == '\0') return hb_retc_null();
+    size_t length = text[1] == '\0' ? 1 : 2;
+    if (length == 2 && text[2] != '\0') length += std::strlen(text + 2);
+    hb_retclen(text, length);
+  }
   void ReturnNil() override {}
 };
 
@@ -64,7 +72,7 @@ struct Binding {
   HarbourPc pc{console};
   ProgramRun run{pc};
   HarbourRunTime runTime;
-  const std::vector<const Routine*>& routines = ProgramRun::Table().All();
+  const Routine* const* routines = ProgramRun::Table().All().data();
   std::map<char, std::filesystem::path> drives;
 };
 
@@ -94,12 +102,28 @@ void SetDrive(char letter, const std::filesystem::path& dir) {
   b.drives = std::move(drives);
 }
 
+// One routine call on Harbour's screen, as the program run's own calls
+// are: it starts and ends on the PC (HarbourPc, so the calls are direct).
+class RoutineCall {
+ public:
+  explicit RoutineCall(HarbourPc& pc) : pc_(pc) { pc_.RoutineStarted(); }
+  ~RoutineCall() { pc_.RoutineEnded(); }
+  RoutineCall(const RoutineCall&) = delete;
+  RoutineCall& operator=(const RoutineCall&) = delete;
+
+ private:
+  HarbourPc& pc_;
+};
+
 void CallRoutine(size_t index) {
-  Binding& b = TheBinding();
+  Binding& b = theBinding != nullptr ? *theBinding : TheBinding();
   const Routine& r = *b.routines[index];
   try {
+    // The plain form, an index key's FNLDDOC among them, entered straight
+    // from here: the shortest path from Harbour's stack to the routine.
     if (r.form == Form::Plain) {
-      b.run.Invoke(r, b.runTime);
+      RoutineCall call(b.pc);
+      if (r.plain != nullptr) r.plain(b.run, b.runTime);
     } else {
       ReferenceParams params;
       b.run.InvokeReference(r, params.refs, params.count);

@@ -51,8 +51,4 @@ bool IsTextMode(uint8_t mode);
 // page is as it was.
 void RecomposeText(ModelPc& pc, TermImage& image, int firstCell, int endCell);
 
-// Colours of mode 4 as the BIOS leaves them after setting the mode:
-// background black, then light cyan, light magenta, white.
-constexpr uint8_t kMode4Colours[4] = {0, 11, 13, 15};
-
 }  // namespace fn::host

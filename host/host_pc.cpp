@@ -1,6 +1,8 @@
 #include "host/host_pc.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -218,6 +220,9 @@ void HostPc::Pace(double seconds) {
 DosAnswer HostPc::SetHandleCount(uint16_t count) {
   if (console_ == nullptr) return ModelPc::SetHandleCount(count);
   if (count <= kDosDefaultHandles) return {true, 0};
+#ifdef _WIN32
+  return {true, 0};  // Windows sets no limit of open files that a DOS count reaches
+#else
   struct rlimit limit;
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return {false, dos_error::kInsufficientMemory};
   if (limit.rlim_max != RLIM_INFINITY && count > limit.rlim_max)
@@ -225,6 +230,7 @@ DosAnswer HostPc::SetHandleCount(uint16_t count) {
   limit.rlim_cur = count;
   if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return {false, dos_error::kInsufficientMemory};
   return {true, 0};
+#endif
 }
 
 uint16_t HostPc::MouseReset() {

@@ -106,6 +106,33 @@ constexpr bool MonoUnderline(uint8_t attribute) {
 constexpr bool MonoBright(uint8_t attribute) { return (attribute & kBrightBit) != 0; }
 constexpr bool MonoBrightBackground(uint8_t attribute) { return (attribute & kBlinkBit) != 0; }
 
+// --- Colours, for every view of the display (pictures, terminals, Harbour) ---
+// The sixteen text colours as an RGB monitor shows them, 0xRRGGBB (colour 6
+// is brown, not dark yellow).
+constexpr uint32_t kPcColourRgb[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+// The four colours of modes 4 and 5 as text colour numbers, as the BIOS
+// leaves them after setting the mode (palette 1, high intensity): black,
+// light cyan, light magenta, white; with the colour burst off (mode 5)
+// light red stands for magenta.
+constexpr uint8_t kMode4Colours[4] = {0, 11, 13, 15};
+constexpr uint8_t kMode5Colours[4] = {0, 11, 12, 15};
+
+// Two pixels, one above the other, in one character cell: the upper half
+// block in the upper colour on the lower colour, or a blank in the lower
+// colour where both are the same.
+constexpr uint16_t kUpperHalfBlock = 0x2580;  // Unicode
+struct HalfBlockCell {
+  uint16_t glyph;  // Unicode
+  uint8_t fg, bg;  // text colour numbers
+};
+constexpr HalfBlockCell HalfBlock(uint8_t upper, uint8_t lower) {
+  return upper == lower ? HalfBlockCell{0x20, upper, lower}
+                        : HalfBlockCell{kUpperHalfBlock, upper, lower};
+}
+
 // --- Keys ---
 // One key as the keyboard delivers it. Extended keys have ASCII 0.
 struct Key {

@@ -19,7 +19,13 @@
 #include "fnlib/version.h"
 
 // What the shared library exports: the classes below and nothing else.
+#if defined(_WIN32) && defined(fnlib_EXPORTS)
+#define FNLIB_API __declspec(dllexport)
+#elif defined(_WIN32)
+#define FNLIB_API __declspec(dllimport)
+#else
 #define FNLIB_API __attribute__((visibility("default")))
+#endif
 
 namespace fnlib {
 

@@ -138,7 +138,7 @@ TEST_F(Directories, MakeChangeAndRemove) {
     std::string request;
   };
   fs::create_directories(Root() / "FULL");
-  std::FILE* f = std::fopen((Root() / "FULL" / "A.DBF").c_str(), "w");
+  std::FILE* f = std::fopen((Root() / "FULL" / "A.DBF").string().c_str(), "w");
   ASSERT_NE(f, nullptr);
   std::fclose(f);
 

@@ -7,23 +7,23 @@
 #include <vector>
 
 #include "host/console.h"
-#include "statement/exit_status.h"
+#include "tools/fnrun/messages.h"
 
 namespace fn::fnrun {
 
-// Exit statuses, FNRUN.COM's too.
-using statement::kBadInput;
-using statement::kFailed;
-using statement::kNoMoreKeys;
-using statement::kOk;
-
 // args excludes the program name. Results go to `out`, messages to `err`.
 // With a terminal, fnrun takes it over once a statement draws on the screen
-// or waits for a key, unless an option makes the run headless; main passes
-// one when standard input and output are terminals.
+// or waits for a key, unless an option makes the run headless. Main passes
+// the terminal and, when standard input or output is not one, says which
+// in `whyHeadless`: the run is then headless, and says so once the
+// terminal would have mattered; but `view -` takes its keys from the
+// controlling terminal when only standard input is not one.
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-         host::Console* terminal = nullptr);
+         host::Console* terminal = nullptr, const std::string& whyHeadless = "");
+
+inline constexpr const char* kStdinNotATerminal = "standard input is not a terminal";
 
 std::string Usage();
+std::string VersionText();
 
 }  // namespace fn::fnrun

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "program/program_run.h"
 #include "statement/reader.h"
+#include "tools/fnrun/keys.h"
+#include "tools/fnrun/suggest.h"
 
 namespace fn::fnrun {
 
@@ -46,6 +49,18 @@ Value ValueOf(const statement::Literal& l) {
   return Value::Nil();
 }
 
+std::string NearestRoutines(const std::string& name) {
+  std::vector<std::string_view> names;
+  for (const Routine* r : ProgramRun::Table().All()) names.emplace_back(r->name);
+  return DidYouMean(name, names);
+}
+
+// A bare name where a literal stands is most likely a text without quotes.
+std::string QuoteHint(const std::string& text) {
+  if (text.empty() || text[0] == '"' || text[0] == '\'') return "";
+  return " (a text is written in quotes: \"" + text + "\")";
+}
+
 // One line saying what is wrong with `text`.
 std::string Message(const statement::Statement& st, const std::string& text) {
   const std::string detail(st.detail == nullptr ? "" : st.detail, st.detailLength);
@@ -54,13 +69,13 @@ std::string Message(const statement::Statement& st, const std::string& text) {
     case Fault::LineTooLong:
       return what;
     case Fault::UnknownRoutine:
-      return "unknown routine " + Upper(detail) + " in: " + text;
+      return "unknown routine " + Upper(detail) + NearestRoutines(Upper(detail)) + " in: " + text;
     case Fault::NotALiteral:
-      return "not a literal: " + detail;
+      return "not a literal: " + detail + QuoteHint(detail);
     case Fault::TextAfterWord:
       return "unexpected text after " + Upper(detail) + ": " + text;
     case Fault::UnknownKey:
-      return "unknown key name: " + detail;
+      return "unknown key name " + detail + KeySuggestion(detail);
     case Fault::NotAStatement:
     case Fault::BadSay:
       return what + ": " + text;
@@ -96,7 +111,8 @@ std::optional<Value> ParseLiteral(const std::string& text, std::string* error) {
   if (!statement::ReadLiteral(text.data(), text.size(), st.get())) {
     *error = st->fault == Fault::LineTooLong
                  ? std::string(statement::Describe(st->fault))
-                 : "not a literal: " + (text.empty() ? std::string("(nothing)") : text);
+                 : "not a literal: " + (text.empty() ? std::string("(nothing)") : text) +
+                       QuoteHint(text);
     return std::nullopt;
   }
   return ValueOf(st->args[0]);
@@ -112,6 +128,20 @@ std::optional<Statement> ParseStatement(const std::string& text, const RoutineTa
     return std::nullopt;
   }
   return Convert(*st);
+}
+
+bool ParseScriptLine(std::string_view line, bool first, const RoutineTable& table,
+                     std::optional<Statement>* st, std::string* error) {
+  auto read = std::make_unique<statement::Statement>();
+  if (!statement::ReadLine(line.data(), line.size(), first ? LineOf::FirstOfFile : LineOf::File,
+                           TableNames(table), read.get())) {
+    std::string text(line);
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    *error = Message(*read, text);
+    return false;
+  }
+  *st = Convert(*read);
+  return true;
 }
 
 std::optional<std::vector<Statement>> ParseScript(const std::string& text,

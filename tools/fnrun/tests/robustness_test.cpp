@@ -89,7 +89,7 @@ TEST(FnrunRobust, ViewOfWhatIsNotARegularFileSaysWhatItIs) {
   };
   for (const auto& c : cases) {
     const Result r = Fnrun({"--keys", "Esc", "view", c.name});
-    EXPECT_EQ(r.status, kFailed) << c.name;
+    EXPECT_EQ(r.status, kBadInput) << c.name;  // as a missing file is
     EXPECT_EQ(r.err, "fnrun: cannot view " + c.name + ": it is " + c.is + "\n");
   }
   ::close(s);
@@ -134,7 +134,7 @@ TEST(FnrunRobust, AFailedWriteOfAnyOutputIsOneLineAndStatusOne) {
       {"--attrs", "/dev/full", "DOSVER()"},
       {"--png", "/dev/full", "DOSVER()"},
       {"--tones", (t.Path() / "no" / "dir").string(), "SOUND(440,5)"},
-      {"--shots", "/dev/full", "--keys", "Esc", "GRAPHICS()"},
+      {"--png", (t.Path() / "no" / "dir.png").string(), "DOSVER()"},
   };
   for (const auto& args : cases) {
     const Result r = Fnrun(args);

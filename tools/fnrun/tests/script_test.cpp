@@ -66,7 +66,7 @@ TEST(Script, ABadLineIsNamedAndNothingRuns) {
     const char* error;
   } cases[] = {
       {"FNDOC(\"11\")\nNOSUCH()\n", "line 2: unknown routine NOSUCH"},
-      {"KEYS Esc Hyper\n", "line 1: unknown key name: Hyper"},
+      {"KEYS Esc Hyper\n", "line 1: unknown key name Hyper"},
       {"DUMP now\n", "line 1: unexpected text after DUMP"},
       {"\n\n@ 1 SAY \"x\"\n", "line 3: expected @ ROW, COL SAY"},
   };
