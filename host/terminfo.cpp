@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include <curses.h>
 #include <term.h>
@@ -19,6 +21,10 @@ const char* String(const char* name) {
 // tputs hands its bytes to a function of one character: they are
 // gathered here, so that the writer sends them with the rest of a frame.
 thread_local std::string* gGathered = nullptr;
+
+// Cursor moves kept for places up to these.
+constexpr int kCachedRows = 100;
+constexpr int kCachedColumns = 300;
 
 int Gather(int c) {
   gGathered->push_back(static_cast<char>(c));
@@ -80,7 +86,17 @@ TermStrings TerminfoStrings() {
   const char* setab = String("setab");
   const int colours = tigetnum("colors");
   t.colours = setaf != nullptr && setab != nullptr && colours > 0 ? colours : 0;
-  t.move = [cup](int row, int column) { return With(cup, row, column); };
+  // A frame moves the cursor to many of the same places: each place's
+  // string is worked out (tiparm, tputs) once.
+  auto moves = std::make_shared<std::unordered_map<int, std::string>>();
+  t.move = [cup, moves](int row, int column) {
+    if (row < 0 || column < 0 || row >= kCachedRows || column >= kCachedColumns)
+      return With(cup, row, column);
+    const int key = row * kCachedColumns + column;
+    auto found = moves->find(key);
+    if (found == moves->end()) found = moves->emplace(key, With(cup, row, column)).first;
+    return found->second;
+  };
   if (t.colours > 0) {
     t.foreground = [setaf](int colour) { return With(setaf, colour); };
     t.background = [setab](int colour) { return With(setab, colour); };
