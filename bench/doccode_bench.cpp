@@ -3,29 +3,13 @@
 // Every call's heap allocations are counted (operator new is this program's).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "bench/allocation_count.h"
 #include "platform/model_pc.h"
 #include "program/program_run.h"
-
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-// GCC takes the malloc below for a mismatch with the delete that frees it.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -41,20 +25,6 @@ std::vector<fn::Value> CodeValues() {
   for (const std::string& c : Codes()) values.push_back(fn::Value::Character(c));
   return values;
 }
-
-// Heap allocations per iteration, over the timed loop.
-class AllocationCount {
- public:
-  AllocationCount() : start_(gAllocations.load()) {}
-  void Report(benchmark::State& state) const {
-    const double allocations = static_cast<double>(gAllocations.load() - start_);
-    state.counters["allocs_per_call"] =
-        benchmark::Counter(allocations / static_cast<double>(state.iterations()));
-  }
-
- private:
-  uint64_t start_;
-};
 
 void BM_FnlddocByName(benchmark::State& state) {
   fn::ModelPc pc;
@@ -97,14 +67,26 @@ void BM_FindName(benchmark::State& state) {
 }
 BENCHMARK(BM_FindName);
 
+// The lookup alone: a run of 256 codes an iteration, so that the loop of
+// the benchmark itself is a small part of the time; per_lookup is the
+// figure to read.
 void BM_BareLookup(benchmark::State& state) {
   const auto codes = Codes();
+  std::vector<const char*> texts;
+  for (const std::string& c : codes) texts.push_back(c.c_str());
+  constexpr size_t kRun = 256;
   char out[3];
   size_t i = 0;
   for (auto _ : state) {
-    fn::DocCodes::LdDoc(codes[i++ & 4095].c_str(), out);
-    benchmark::DoNotOptimize(out);
+    for (size_t k = 0; k < kRun; ++k) {
+      fn::DocCodes::LdDoc(texts[(i + k) & 4095], out);
+      benchmark::DoNotOptimize(out);
+    }
+    i += kRun;
   }
+  state.counters["per_lookup"] =
+      benchmark::Counter(static_cast<double>(kRun), benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BareLookup);
 

@@ -97,33 +97,59 @@ class Files {
   fs::path root_;
 };
 
-// One viewing of `file` with these keys repeated `times`, then Esc.
-void Viewing(benchmark::State& state, const char* file, std::vector<fn::Key> keys, size_t times) {
+// What one viewing allocated: its peak above what the machine held before
+// it, and what it left behind.
+struct Heap {
   size_t peak = 0, kept = 0;
+};
+
+// One viewing of `file` with these keys repeated `times`, then Esc, on a
+// machine set up as fnrun sets it up; pause and resume frame the viewing
+// for the timer.
+template <typename Pause, typename Resume>
+Heap View(const fs::path& root, const char* file, const std::vector<fn::Key>& keys, size_t times,
+          Pause pause, Resume resume) {
+  pause();
+  fn::host::HostSettings s;
+  s.model.root = root;
+  fn::host::HostPc pc(s);
+  fn::host::TempSpool tones;
+  fn::host::WavRecorder wav;
+  pc.onToneEnd = [&](const fn::Tone& t) {
+    const std::string line = "counter=" + std::to_string(t.counter) + "\n";
+    tones.Write(line.data(), line.size());
+  };
+  pc.Track().onSpan = [&](const fn::host::ToneSpan& span) { wav.Add(span); };
+  fn::ProgramRun run(pc);
+  for (size_t i = 0; i < times; ++i)
+    for (const fn::Key& k : keys) pc.PushKey(k);
+  pc.PushKey(kEsc);
+  const size_t before = gLive.load();
+  gPeak.store(before);
+  resume();
+  fn::Value v = run.Call("FNVIEW", {fn::Value::Character(file)});
+  benchmark::DoNotOptimize(v);
+  Heap heap;
+  heap.peak = gPeak.load() - before;
+  heap.kept = gLive.load() > before ? gLive.load() - before : 0;
+  pause();  // the machine's teardown is not timed either
+  return heap;
+}
+
+// The files are made, and one viewing run, before the timed loop: what the
+// program allocates once for good (on first use) is in neither figure.
+void Viewing(benchmark::State& state, const char* file, std::vector<fn::Key> keys, size_t times) {
+  const fs::path root = Files::Get().Root();
+  View(
+      root, file, keys, times, [] {}, [] {});
+  Heap heap;
   for (auto _ : state) {
-    fn::host::HostSettings s;
-    s.model.root = Files::Get().Root();
-    fn::host::HostPc pc(s);
-    fn::host::TempSpool tones;
-    fn::host::WavRecorder wav;
-    pc.onToneEnd = [&](const fn::Tone& t) {
-      const std::string line = "counter=" + std::to_string(t.counter) + "\n";
-      tones.Write(line.data(), line.size());
-    };
-    pc.Track().onSpan = [&](const fn::host::ToneSpan& span) { wav.Add(span); };
-    fn::ProgramRun run(pc);
-    for (size_t i = 0; i < times; ++i)
-      for (const fn::Key& k : keys) pc.PushKey(k);
-    pc.PushKey(kEsc);
-    const size_t before = gLive.load();
-    gPeak.store(before);
-    fn::Value v = run.Call("FNVIEW", {fn::Value::Character(file)});
-    benchmark::DoNotOptimize(v);
-    peak = gPeak.load() - before;
-    kept = gLive.load() > before ? gLive.load() - before : 0;
+    heap = View(
+        root, file, keys, times, [&] { state.PauseTiming(); }, [&] { state.ResumeTiming(); });
+    state.ResumeTiming();
   }
-  state.counters["peak_bytes"] = static_cast<double>(peak);
-  state.counters["kept_bytes"] = static_cast<double>(kept);
+  state.counters["peak_bytes"] = static_cast<double>(heap.peak);
+  state.counters["kept_bytes"] = static_cast<double>(heap.kept);
 }
 
 void BM_EndHomeOnA16MBReport(benchmark::State& state) {

@@ -1,7 +1,9 @@
-// What a PgDn costs on the terminal side: the display composed into a
+// What a key costs on the terminal side: the display composed into a
 // terminal image and the writer's bytes for it, on terminals of 8, 256 and
-// direct colours (a PgDn on one should cost what it costs on another).
+// direct colours (a PgDn on one should cost what it costs on another), and
+// what a statement costs on a terminal beside headless.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +12,8 @@
 #include <string>
 
 #include "host/compose.h"
+#include "host/console.h"
+#include "host/host_pc.h"
 #include "host/term_writer.h"
 #include "platform/model_pc.h"
 #include "program/program_run.h"
@@ -34,9 +38,12 @@ fn::host::TermStrings Xterm(int colours) {
     t.background = [](int c) {
       return Format("\x1b[48;2;%d;%d;%dm", c >> 16, c >> 8 & 255, c & 255);
     };
-  } else {
+  } else if (colours >= 256) {
     t.foreground = [](int c) { return Format("\x1b[38;5;%dm", c); };
     t.background = [](int c) { return Format("\x1b[48;5;%dm", c); };
+  } else {  // as xterm-8color's setaf and setab
+    t.foreground = [](int c) { return Format("\x1b[3%dm", c); };
+    t.background = [](int c) { return Format("\x1b[4%dm", c); };
   }
   t.normal = "\x1b[m";
   t.bold = "\x1b[1m";
@@ -47,9 +54,11 @@ fn::host::TermStrings Xterm(int colours) {
   return t;
 }
 
-// A report of 60-byte lines, one PgDn per action, each shown as the
-// terminal would show it.
-void BM_TerminalPgDn(benchmark::State& state) {
+// A report of 60-byte lines, one key per action, each frame brought to the
+// terminal as fnrun brings it (the writer's Show) and written to /dev/null
+// with write(2). The key's read through ncurses and the terminal's own work
+// are not in it: bench/versus-less times the whole on a terminal.
+void Presses(benchmark::State& state, fn::Key key) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("fnterm_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
@@ -63,22 +72,24 @@ void BM_TerminalPgDn(benchmark::State& state) {
   fn::ModelPc pc(settings);
   fn::ProgramRun run(pc);
   fn::host::TermWriter writer(Xterm(static_cast<int>(state.range(0))));
+  const int sink = ::open("/dev/null", O_WRONLY);
   size_t bytes = 0, frames = 0;
   pc.onKeyWait = [&] {
-    const std::string out = writer.Frame(fn::host::Compose(pc, 80, 25));
+    const std::string out = writer.Show(pc, 80, 25);
     bytes += out.size();
     ++frames;
-    benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(::write(sink, out.data(), out.size()));
   };
   const size_t kPresses = 4000;
   for (auto _ : state) {
     state.PauseTiming();
-    for (size_t i = 0; i < kPresses; ++i) pc.PushKey(fn::Key{0, 0x51, false});
+    for (size_t i = 0; i < kPresses; ++i) pc.PushKey(key);
     pc.PushKey(fn::Key{0x1B, 0x01, false});
     state.ResumeTiming();
     fn::Value v = run.Call("FNVIEW", {fn::Value::Character("R.TXT")});
     benchmark::DoNotOptimize(v);
   }
+  ::close(sink);
   state.counters["per_action"] = benchmark::Counter(
       static_cast<double>(kPresses),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -87,6 +98,78 @@ void BM_TerminalPgDn(benchmark::State& state) {
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
 }
+
+// The same colours from frame to frame: only characters change.
+void BM_TerminalPgDn(benchmark::State& state) { Presses(state, fn::Key{0, 0x51, false}); }
 BENCHMARK(BM_TerminalPgDn)->Arg(8)->Arg(256)->Arg(1 << 24)->Unit(benchmark::kMillisecond);
+
+// Shift+PgUp: the window takes the next colour at every press, so every
+// frame sends colour sequences of the terminal's kind.
+void BM_TerminalColourStep(benchmark::State& state) { Presses(state, fn::Key{0, 0x49, true}); }
+BENCHMARK(BM_TerminalColourStep)->Arg(8)->Arg(256)->Arg(1 << 24)->Unit(benchmark::kMillisecond);
+
+// A terminal as the host PC sees it, writing nowhere: each show brings the
+// composed display and the writer's bytes up to date, as the terminal does.
+class NowhereTerminal : public fn::host::Console {
+ public:
+  NowhereTerminal() : writer_(Xterm(256)) {}
+  bool Active() const override { return active_; }
+  void Show(fn::ModelPc& pc) override {
+    active_ = true;
+    const std::string out = writer_.Show(pc, 80, 25);
+    benchmark::DoNotOptimize(out.data());
+  }
+  fn::Key WaitKey(fn::ModelPc& pc) override {
+    Show(pc);
+    return fn::Key{0x1B, 0x01, false};
+  }
+  void Bell() override {}
+  bool OffersMouse() override { return false; }
+  void Restore() override { active_ = false; }
+
+ private:
+  fn::host::TermWriter writer_;
+  bool active_ = false;
+};
+
+// One statement after another on the host PC, each ending as fnrun ends it
+// (the display shown if need be): a routine that touches no video
+// (FNLDDOC), and one that moves a 20 x 60 window (FNWINDOW), on a terminal
+// that has been taken over (argument 1) and headless (0).
+void Statements(benchmark::State& state, bool window) {
+  NowhereTerminal terminal;
+  fn::host::HostSettings settings;
+  if (state.range(0) != 0) settings.console = &terminal;
+  fn::host::HostPc pc(settings);
+  fn::ProgramRun run(pc);
+  pc.Say(0, 0, "taken over");
+  pc.StatementEnded();
+  const fn::Routine& fnlddoc = *fn::ProgramRun::Table().Find("FNLDDOC");
+  const fn::Routine& fnwindow = *fn::ProgramRun::Table().Find("FNWINDOW");
+  const std::vector<fn::Value> code = {fn::Value::Character("11")};
+  auto corners = [](int left, const char* action) {
+    return std::vector<fn::Value>{fn::Value::Integer(2), fn::Value::Integer(left),
+                                  fn::Value::Integer(21), fn::Value::Integer(left + 59),
+                                  fn::Value::Character(action)};
+  };
+  const auto save = corners(5, "S"), right = corners(5, "R"), left = corners(6, "L");
+  run.Call(fnwindow, save);
+  bool there = false;
+  for (auto _ : state) {
+    if (window) {
+      benchmark::DoNotOptimize(run.Call(fnwindow, there ? left : right));
+      there = !there;
+    } else {
+      benchmark::DoNotOptimize(run.Call(fnlddoc, code));
+    }
+    pc.StatementEnded();
+  }
+}
+
+void BM_StatementWithoutVideo(benchmark::State& state) { Statements(state, false); }
+BENCHMARK(BM_StatementWithoutVideo)->Arg(0)->Arg(1);
+
+void BM_StatementMovingAWindow(benchmark::State& state) { Statements(state, true); }
+BENCHMARK(BM_StatementMovingAWindow)->Arg(0)->Arg(1);
 
 }  // namespace

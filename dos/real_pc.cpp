@@ -121,6 +121,12 @@ void RealPc::MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t co
     Movs(segment, to, from, count, false);
 }
 
+void RealPc::ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* characters,
+                            uint16_t count) {
+  for (uint16_t i = 0; i < count; ++i)
+    characters[i] = Peek(segment, static_cast<uint16_t>(offset + 2 * i));
+}
+
 void RealPc::FillWords(uint16_t segment, uint16_t offset, uint16_t word, uint16_t count) {
   if (count == 0) return;
   // The first word, then a forward move two bytes behind itself repeats it;

@@ -10,8 +10,6 @@ namespace {
 
 constexpr uint32_t kCgaMemory = LinearAddress(kColourSegment, 0);
 
-bool IsText(uint8_t mode) { return mode <= 3 || mode == 7; }
-
 TermImage Blank(int columns, int rows) {
   TermImage img;
   img.columns = std::max(columns, 0);
@@ -71,17 +69,47 @@ TermCell TextCell(uint8_t ch, uint8_t attr, bool mono) {
   return c;
 }
 
+// Cells firstCell to endCell - 1 of the page into the image.
+// The page's bytes are read in one bulk read; a cell whose two bytes are
+// those it showed keeps its terminal cell.
+void TextCells(ModelPc& pc, TermImage& img, int firstCell, int endCell) {
+  const int cols = pc.Columns();
+  if (cols <= 0 || endCell <= firstCell) return;
+  const bool mono = pc.Mode() == 7;
+  uint8_t bytes[kPageBytes];
+  const int count = std::min(endCell, cols * kTextRows) - firstCell;
+  if (count <= 0) return;
+  pc.ReadBytes(pc.TextSegment(), static_cast<uint16_t>(firstCell * 2), bytes,
+               static_cast<uint16_t>(count * 2));
+  const size_t pageBytes = static_cast<size_t>(cols * kTextRows * 2);
+  const bool known = img.source.size() == pageBytes;
+  if (!known) img.source.assign(pageBytes, 0);
+  uint8_t* source = img.source.data() + firstCell * 2;
+  for (int k = 0; k < count; ++k) {
+    const uint8_t ch = bytes[2 * k], attr = bytes[2 * k + 1];
+    if (known && source[2 * k] == ch && source[2 * k + 1] == attr) continue;
+    source[2 * k] = ch;
+    source[2 * k + 1] = attr;
+    const int i = firstCell + k;
+    img.At(i / cols, i % cols) = TextCell(ch, attr, mono);
+  }
+}
+
+void TextCursor(ModelPc& pc, TermImage& img) {
+  const CursorInfo cur = pc.ReadCursor(0);
+  img.cursor.reset();
+  // Bit 5 of the start line hides the cursor, as does a shape ending above it.
+  if ((cur.start & 0x20) == 0 && cur.start <= cur.end && cur.row < kTextRows &&
+      cur.column < pc.Columns())
+    img.cursor = std::make_pair(static_cast<int>(cur.row), static_cast<int>(cur.column));
+}
+
 TermImage TextPage(ModelPc& pc, int columns, int rows) {
   const int cols = pc.Columns();
   if (columns < cols || rows < kTextRows) return TooSmall(columns, rows, cols, kTextRows);
   TermImage img = Blank(columns, rows);
-  const bool mono = pc.Mode() == 7;
-  for (int r = 0; r < kTextRows; ++r)
-    for (int c = 0; c < cols; ++c) img.At(r, c) = TextCell(pc.CharAt(r, c), pc.AttrAt(r, c), mono);
-  const CursorInfo cur = pc.ReadCursor(0);
-  // Bit 5 of the start line hides the cursor, as does a shape ending above it.
-  if ((cur.start & 0x20) == 0 && cur.start <= cur.end && cur.row < kTextRows && cur.column < cols)
-    img.cursor = std::make_pair(static_cast<int>(cur.row), static_cast<int>(cur.column));
+  TextCells(pc, img, 0, cols * kTextRows);
+  TextCursor(pc, img);
   return img;
 }
 
@@ -149,9 +177,16 @@ std::string TermImage::RowText(int row) const {
   return s;
 }
 
+bool IsTextMode(uint8_t mode) { return mode <= 3 || mode == 7; }
+
+void RecomposeText(ModelPc& pc, TermImage& image, int firstCell, int endCell) {
+  TextCells(pc, image, firstCell, endCell);
+  TextCursor(pc, image);
+}
+
 TermImage Compose(ModelPc& pc, int columns, int rows) {
   const uint8_t mode = pc.Mode();
-  if (IsText(mode)) return TextPage(pc, columns, rows);
+  if (IsTextMode(mode)) return TextPage(pc, columns, rows);
   if (mode >= 4 && mode <= 6) return Graphics(pc, columns, rows);
   return Blank(columns, rows);
 }

@@ -27,6 +27,9 @@ struct TermImage {
   std::vector<TermCell> cells;                // row after row
   std::optional<std::pair<int, int>> cursor;  // row, column
   bool tooSmall = false;
+  // A text page's bytes (character, attribute) as the cells were composed
+  // from them, so that composing again can pass over cells that kept theirs.
+  std::vector<uint8_t> source;
   TermCell& At(int row, int column) { return cells[static_cast<size_t>(row * columns + column)]; }
   const TermCell& At(int row, int column) const {
     return cells[static_cast<size_t>(row * columns + column)];
@@ -38,5 +41,14 @@ struct TermImage {
 // columns by 25 rows; a smaller terminal gets a message saying what it
 // needs. A graphics mode fills as much as keeps the picture's 4:3 shape.
 TermImage Compose(ModelPc& pc, int columns, int rows);
+
+// Whether the mode shows the text page (0 to 3 and 7).
+bool IsTextMode(uint8_t mode);
+
+// An image that Compose made of a text page, at the mode and column count
+// still in force, brought up to date in its cells firstCell to endCell - 1
+// of the page (row * columns + column) and in its cursor: the rest of the
+// page is as it was.
+void RecomposeText(ModelPc& pc, TermImage& image, int firstCell, int endCell);
 
 }  // namespace fn::host

@@ -100,25 +100,48 @@ HostPc::HostPc(HostSettings settings)
   if (!settings_.drives.empty()) ReplaceFiles(std::make_unique<DosFiles>(settings_.drives));
   shown_.assign(Memory() + kVideoStart, Memory() + kVideoStart + kVideoSize);
   shown_.push_back(Mode());
+  TakeVideoWrites();
+  CursorMoved();
   RestartClock();
 }
 
 HostPc::~HostPc() = default;
 
-bool HostPc::ScreenChanged() {
-  const uint8_t* video = Memory() + kVideoStart;
-  const bool changed =
-      shown_.back() != Mode() || std::memcmp(shown_.data(), video, kVideoSize) != 0;
-  if (changed) {
-    std::memcpy(shown_.data(), video, kVideoSize);
-    shown_.back() = Mode();
-  }
-  return changed;
-}
-
+// Only what was written since the last look is compared with what was
+// shown: a statement that draws nothing costs no look at the page. Once the
+// terminal is taken over, any write shows (the terminal's writer sends only
+// the cells that differ), since a key wait in between may have shown bytes
+// that were written over again since.
 void HostPc::StatementEnded() {
   if (console_ == nullptr) return;
-  if (ScreenChanged() || console_->Active()) console_->Show(*this);
+  const VideoWrites w = TakeVideoWrites();
+  const uint32_t first = std::max(w.first, kVideoStart);
+  const uint32_t end = std::min(w.end, kVideoStart + kVideoSize);
+  bool changed = shown_.back() != Mode();
+  shown_.back() = Mode();
+  const bool moved = CursorMoved();
+  const bool active = console_->Active();
+  if (first < end) {
+    uint8_t* shown = shown_.data() + (first - kVideoStart);
+    const uint8_t* video = Memory() + first;
+    if (active || std::memcmp(shown, video, end - first) != 0) {
+      std::memcpy(shown, video, end - first);
+      changed = true;
+    }
+  }
+  if (changed || (active && moved)) console_->Show(*this);
+}
+
+bool HostPc::CursorMoved() {
+  // Page 0's position and the shape, straight from the BIOS data area.
+  const uint8_t* bda = Memory() + LinearAddress(kBiosDataSegment, 0);
+  const uint32_t now = static_cast<uint32_t>(bda[kBiosCursorPos]) |
+                       static_cast<uint32_t>(bda[kBiosCursorPos + 1]) << 8 |
+                       static_cast<uint32_t>(bda[kBiosCursorStart]) << 16 |
+                       static_cast<uint32_t>(bda[kBiosCursorEnd]) << 24;
+  const bool moved = now != cursorShown_;
+  cursorShown_ = now;
+  return moved;
 }
 
 void HostPc::Pause(double seconds) {

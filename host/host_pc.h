@@ -73,7 +73,7 @@ class HostPc : public ModelPc {
   Key NextKey() override;
 
  private:
-  bool ScreenChanged();
+  bool CursorMoved();
   bool RealProcessor() const;
   void Pace(double seconds);
   void RestartClock();
@@ -82,6 +82,7 @@ class HostPc : public ModelPc {
   Console* console_;
   SpeakerTrack track_;
   std::vector<uint8_t> shown_;  // video memory and mode as last shown or at start
+  uint32_t cursorShown_ = 0;    // page 0's cursor position and shape, as last looked at
   bool wasOn_ = false;
   uint16_t counter_ = 0;
 

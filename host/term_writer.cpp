@@ -1,5 +1,6 @@
 #include "host/term_writer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "host/colours.h"
@@ -72,7 +73,7 @@ void TermWriter::SetStyle(const Style& style, std::string& out) {
   styleKnown_ = true;
 }
 
-std::string TermWriter::Frame(const TermImage& image) {
+std::string TermWriter::Frame(const TermImage& image, int fromRow, int toRow) {
   std::string out;
   if (image.rows != rows_ || image.columns != columns_ || shown_.size() != image.cells.size()) {
     shown_.clear();
@@ -84,7 +85,9 @@ std::string TermWriter::Frame(const TermImage& image) {
     shown_ = image.cells;
     cursorRow_ = cursorColumn_ = -1;
   }
-  for (int r = 0; r < image.rows; ++r) {
+  const int first = all ? 0 : std::max(fromRow, 0);
+  const int end = all ? image.rows : std::min(toRow, image.rows);
+  for (int r = first; r < end; ++r) {
     for (int c = 0; c < image.columns; ++c) {
       const size_t i = static_cast<size_t>(r * image.columns + c);
       const TermCell& cell = image.cells[i];
@@ -112,6 +115,29 @@ std::string TermWriter::Frame(const TermImage& image) {
     cursorShown_ = 0;
   }
   return out;
+}
+
+std::string TermWriter::Show(ModelPc& pc, int columns, int rows) {
+  const ModelPc::VideoWrites written = pc.TakeDisplayWrites();
+  const uint8_t mode = pc.Mode();
+  const int pageColumns = pc.Columns();
+  if (!composed_ || rows != image_.rows || columns != image_.columns || mode != mode_ ||
+      pageColumns != pageColumns_ || !IsTextMode(mode) || image_.tooSmall || pageColumns <= 0) {
+    image_ = Compose(pc, columns, rows);
+    composed_ = true;
+    mode_ = mode;
+    pageColumns_ = pageColumns;
+    return Frame(image_);
+  }
+  const uint32_t page = LinearAddress(pc.TextSegment(), 0);
+  const uint32_t pageEnd = page + static_cast<uint32_t>(pageColumns * kTextRows * kCellBytes);
+  int firstCell = 0, endCell = 0;
+  if (written.first < pageEnd && written.end > page) {
+    firstCell = static_cast<int>((std::max(written.first, page) - page) / kCellBytes);
+    endCell = static_cast<int>((std::min(written.end, pageEnd) - page + 1) / kCellBytes);
+  }
+  RecomposeText(pc, image_, firstCell, endCell);
+  return Frame(image_, firstCell / pageColumns, (endCell + pageColumns - 1) / pageColumns);
 }
 
 }  // namespace fn::host

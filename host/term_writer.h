@@ -29,14 +29,21 @@ class TermWriter {
  public:
   explicit TermWriter(TermStrings strings);
 
-  // The bytes that bring the terminal from the last image to this one.
-  std::string Frame(const TermImage& image);
+  // The bytes that bring the terminal from the last image to this one;
+  // the caller may say that only rows fromRow to toRow - 1 can differ.
+  std::string Frame(const TermImage& image, int fromRow = 0, int toRow = 1 << 30);
+  // The bytes that bring the terminal to the PC's display at this size. A
+  // text page is composed again only where it was written since the last
+  // time, and only those rows are compared with what the terminal holds; a
+  // new size, mode or column count, or a picture, is composed whole.
+  std::string Show(ModelPc& pc, int columns, int rows);
   // Attributes off and the cursor shown, for giving the terminal back.
   std::string Leave() const { return styleKnown_ ? s_.normal + s_.showCursor : s_.showCursor; }
   // The terminal's contents are unknown (taken over, resized, repainted by
   // someone else): the next frame writes every cell.
   void Invalidate() {
     shown_.clear();
+    composed_ = false;
     styleKnown_ = false;
     cursorShown_ = -1;
   }
@@ -54,6 +61,11 @@ class TermWriter {
   int fg_[16], bg_[16];  // each PC colour on this terminal
   bool brightBold_[16];
   std::vector<TermCell> shown_;  // the terminal's cells as last written
+  // The display as last composed by Show, kept to be brought up to date.
+  TermImage image_;
+  bool composed_ = false;
+  uint8_t mode_ = 0;
+  int pageColumns_ = 0;
   int rows_ = 0, columns_ = 0;
   Style current_;
   bool styleKnown_ = false;

@@ -3,9 +3,12 @@
 
 #include <langinfo.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -23,6 +26,7 @@
 namespace fn::host {
 
 namespace {
+constexpr cc_t kCtrlC = 0x03;
 
 // What a signal handler needs to give the terminal back: the modes the shell
 // had and the terminal's strings for leaving the alternate screen. Kept in
@@ -47,6 +51,23 @@ bool gHaveProgramModes = false;
 volatile sig_atomic_t gResumed = 0;
 struct sigaction gPreviousSuspend;
 bool gSuspendInstalled = false;
+
+// The modes with Ctrl+C an interrupt, set by the timer that Busy arms.
+struct termios gBusyModes;
+bool gHaveBusyModes = false;
+volatile sig_atomic_t gBusyApplied = 0;
+struct sigaction gPreviousAlarm;
+bool gAlarmInstalled = false;
+constexpr long kBusyAfterMicroseconds = 250000;
+
+extern "C" void GoBusy(int) {
+  const int saved = errno;
+  if (gHaveBusyModes) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &gBusyModes);
+    gBusyApplied = 1;
+  }
+  errno = saved;
+}
 
 void Put(const char* bytes, size_t length) {
   while (length > 0) {
@@ -91,6 +112,14 @@ extern "C" void GiveBackAndDie(int sig) {
 }
 
 void InstallHandlers() {
+  {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_handler = GoBusy;
+    sa.sa_flags = SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    gAlarmInstalled = sigaction(SIGALRM, &sa, &gPreviousAlarm) == 0;
+  }
   struct sigaction now;
   sigaction(SIGTSTP, nullptr, &now);
   if (now.sa_handler != SIG_IGN) {
@@ -113,6 +142,12 @@ void InstallHandlers() {
 }
 
 void RemoveHandlers() {
+  struct itimerval off = {};
+  setitimer(ITIMER_REAL, &off, nullptr);
+  if (gAlarmInstalled) sigaction(SIGALRM, &gPreviousAlarm, nullptr);
+  gAlarmInstalled = false;
+  gHaveBusyModes = false;
+  gBusyApplied = 0;
   if (gSuspendInstalled) sigaction(SIGTSTP, &gPreviousSuspend, nullptr);
   gSuspendInstalled = false;
   for (size_t i = 0; i < std::size(kSignals); ++i)
@@ -210,6 +245,7 @@ void Terminal::Start() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0)
     throw TerminalError("standard input and output are not a terminal");
   UseUtf8();
+  if (auto why = TerminalUnusable()) throw TerminalError(*why);
   gHaveShellModes = tcgetattr(STDIN_FILENO, &gShellModes) == 0;
   InstallHandlers();
   screen_ = newterm(nullptr, stdout, stdin);
@@ -238,12 +274,17 @@ void Terminal::Start() {
   set_escdelay(25);
   // Ctrl+C is a key for the routines, and so are Ctrl+S and Ctrl+Q;
   // Ctrl+Backslash still quits.
+  // While a routine works rather than waits for a key, Ctrl+C interrupts
+  // the program, as in any other: see WaitKey.
   struct termios modes;
   if (tcgetattr(STDIN_FILENO, &modes) == 0) {
-    modes.c_cc[VINTR] = _POSIX_VDISABLE;
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+    gBusyModes = modes;
+    if (gBusyModes.c_cc[VINTR] == _POSIX_VDISABLE) gBusyModes.c_cc[VINTR] = kCtrlC;
+    modes.c_cc[VINTR] = _POSIX_VDISABLE;
     tcsetattr(STDIN_FILENO, TCSANOW, &modes);
     def_prog_mode();
+    gHaveBusyModes = true;
   }
   // ncurses reads the keys and clears the screen once; every cell after
   // that is the writer's, and the cursor too.
@@ -260,10 +301,32 @@ void Terminal::Start() {
   gEnterLength = 0;
   for (const char* cap : {"smcup", "smkx"}) AddString(cap, gEnter, sizeof gEnter, gEnterLength);
   gHaveProgramModes = tcgetattr(STDIN_FILENO, &gProgramModes) == 0;
+  Busy(true);
+}
+
+// Ctrl+C is the routine's key while it waits for one, and an interrupt
+// once it has worked for a while without waiting (End on a huge file): a
+// long piece of work can always be stopped, and a key typed quickly after
+// another stays a key. The interrupt gives the terminal back and ends the
+// program by SIGINT, as the handlers above do for every such signal.
+void Terminal::Busy(bool busy) {
+  if (!gHaveBusyModes || !gHaveProgramModes) return;
+  struct itimerval timer = {};
+  if (busy) {
+    timer.it_value.tv_usec = kBusyAfterMicroseconds;
+    setitimer(ITIMER_REAL, &timer, nullptr);
+    return;
+  }
+  setitimer(ITIMER_REAL, &timer, nullptr);
+  if (gBusyApplied != 0) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &gProgramModes);
+    gBusyApplied = 0;
+  }
 }
 
 void Terminal::Restore() {
   if (screen_ == nullptr) return;
+  Busy(false);  // no timer may set the program's modes once the shell's are back
   // The writer's colours and hidden cursor are unknown to ncurses.
   if (writer_) Send(writer_->Leave());
   writer_.reset();
@@ -285,17 +348,22 @@ void Terminal::Send(const std::string& bytes) {
   }
 }
 
-void Terminal::Draw(const TermImage& image) { Send(writer_->Frame(image)); }
-
 void Terminal::Show(ModelPc& pc) {
   if (!Active()) Start();
   int rows = 0, columns = 0;
   getmaxyx(stdscr, rows, columns);
-  Draw(Compose(pc, columns, rows));
+  Send(writer_->Show(pc, columns, rows));
 }
 
 Key Terminal::WaitKey(ModelPc& pc) {
+  Busy(false);
   Show(pc);
+  struct Working {
+    Terminal* terminal;
+    ~Working() {
+      if (terminal->Active()) terminal->Busy(true);
+    }
+  } working{this};
   const auto& extra = ExtraKeySequences();
   int failures = 0;
   for (;;) {
@@ -306,8 +374,12 @@ Key Terminal::WaitKey(ModelPc& pc) {
     }
     wint_t ch = 0;
     // ncurses looks for a resize that came while it was not reading only
-    // in its update; with nothing of its own to show, that writes nothing.
-    doupdate();
+    // in its update (which, with nothing of its own to show, writes
+    // nothing): it is asked for one when the terminal's size is not the
+    // one ncurses knows, and not at every key.
+    struct winsize size;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row != LINES || size.ws_col != COLS)
+      doupdate();
     const int r = wget_wch(stdscr, &ch);
     if (r == ERR) {
       // A terminal that is gone answers every read at once with nothing.

@@ -34,8 +34,8 @@ class Terminal : public Console {
 
  private:
   void Start();
-  void Draw(const TermImage& image);
   void Send(const std::string& bytes);
+  void Busy(bool busy);
 
   struct screen* screen_ = nullptr;
   // The cells on the screen are written by the writer, not by ncurses.

@@ -15,32 +15,57 @@ namespace fnlib {
 // Reads a value's members whole, without going through a double.
 struct ValueAccess {
   static int64_t Integer(const Value& v) { return v.integer_; }
+  // A character value that takes the text's storage over.
+  static Value Character(std::string&& text) {
+    Value v;
+    v.kind_ = Value::Kind::Character;
+    v.text_ = std::move(text);
+    return v;
+  }
 };
 
 namespace {
 
-fn::Value Inner(const Value& v) {
+// The inner value of a parameter, written over one kept from an earlier
+// call so that its text's storage is used again.
+void AssignInner(const Value& v, fn::Value& to) {
   switch (v.GetKind()) {
     case Value::Kind::Nil:
-      return fn::Value::Nil();
+      to.Reset(fn::Value::Kind::Nil);
+      return;
     case Value::Kind::Character:
-      return fn::Value::Character(v.Text());
+      to.Reset(fn::Value::Kind::Character);
+      to.text.assign(v.Text());
+      return;
     case Value::Kind::Integer:
-      return fn::Value::Integer(ValueAccess::Integer(v));
+      to.Reset(fn::Value::Kind::Integer);
+      to.integer = ValueAccess::Integer(v);
+      return;
     case Value::Kind::Floating:
-      return fn::Value::Floating(v.Number());
+      to.Reset(fn::Value::Kind::Floating);
+      to.floating = v.Number();
+      return;
     case Value::Kind::Logical:
-      return fn::Value::Logical(v.Truth());
+      to.Reset(fn::Value::Kind::Logical);
+      to.logical = v.Truth();
+      return;
   }
-  return fn::Value::Nil();
+  to.Reset(fn::Value::Kind::Nil);
 }
 
-Value Outer(const fn::Value& v) {
+fn::Value Inner(const Value& v) {
+  fn::Value inner;
+  AssignInner(v, inner);
+  return inner;
+}
+
+// The result as a public value; its text moves over, uncopied.
+Value Outer(fn::Value&& v) {
   switch (v.kind) {
     case fn::Value::Kind::Nil:
       return Value();
     case fn::Value::Kind::Character:
-      return Value::Character(v.text);
+      return ValueAccess::Character(std::move(v.text));
     case fn::Value::Kind::Integer:
       return Value::Integer(v.integer);
     case fn::Value::Kind::Floating:
@@ -116,6 +141,10 @@ struct Run::Impl {
   std::unique_ptr<fn::host::Terminal> terminal;  // before pc: pc shows on it
   fn::host::HostPc pc;
   fn::ProgramRun run;
+  // The parameters of the call under way, kept with their storage from
+  // call to call: a call whose values fit where earlier ones stood
+  // allocates nothing.
+  std::vector<fn::Value> args;
 };
 
 Run::Run(const Options& options) : impl_(std::make_unique<Impl>(options)) {}
@@ -128,14 +157,14 @@ Routine Run::Find(std::string_view name) { return Routine(fn::ProgramRun::Table(
 
 Value Run::Call(Routine routine, std::span<const Value> args) {
   if (!routine) throw UnknownRoutine("(none)");
-  std::vector<fn::Value> inner;
-  inner.reserve(args.size());
-  for (const Value& v : args) inner.push_back(Inner(v));
+  std::vector<fn::Value>& inner = impl_->args;
+  if (inner.size() < args.size()) inner.resize(args.size());
+  for (size_t i = 0; i < args.size(); ++i) AssignInner(args[i], inner[i]);
   try {
-    const fn::Value result =
-        impl_->run.Call(*static_cast<const fn::Routine*>(routine.entry_), inner);
+    fn::Value result = impl_->run.Call(*static_cast<const fn::Routine*>(routine.entry_),
+                                       std::span<const fn::Value>(inner.data(), args.size()));
     impl_->pc.StatementEnded();
-    return Outer(result);
+    return Outer(std::move(result));
   } catch (const fn::NoMoreKeys&) {
     throw NoMoreKeys();
   }

@@ -1,6 +1,11 @@
 #include "platform/model_pc.h"
 
 #include <algorithm>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace fn {
 
@@ -56,7 +61,10 @@ uint8_t ModelPc::Peek(uint32_t linear) const {
 }
 
 void ModelPc::Poke(uint32_t linear, uint8_t value) {
-  if (redirectVideo_ && IsVideo(linear)) return VideoWrite(linear, value);
+  if (IsVideo(linear)) {
+    Written(linear, linear + 1);
+    if (redirectVideo_) return VideoWrite(linear, value);
+  }
   memory_[linear] = value;
 }
 
@@ -68,15 +76,67 @@ void ModelPc::WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
   Poke(Linear(segment, offset), value);
 }
 
+// A platform that watches video memory sees every byte through the byte
+// forms, as they are virtual: its records and checks miss nothing.
+bool ModelPc::Plain(uint16_t segment, uint16_t offset, uint32_t count) const {
+  return !redirectVideo_ && offset + count <= 0x10000u &&
+         Linear(segment, offset) + count <= kMemorySize;
+}
+
+void ModelPc::ReadBytes(uint16_t segment, uint16_t offset, uint8_t* bytes, uint16_t count) {
+  if (!Plain(segment, offset, count)) return Platform::ReadBytes(segment, offset, bytes, count);
+  if (count > 0) std::memcpy(bytes, memory_.data() + Linear(segment, offset), count);
+}
+
 void ModelPc::WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) {
+  if (!Plain(segment, offset, count)) return Platform::WriteBytes(segment, offset, bytes, count);
+  if (count == 0) return;
   const uint32_t first = Linear(segment, offset);
-  // One copy where nothing wraps and no platform watches video memory.
-  if (!redirectVideo_ && offset + count <= 0x10000u && first + count <= kMemorySize) {
-    std::copy(bytes, bytes + count, memory_.begin() + first);
-    return;
+  std::memcpy(memory_.data() + first, bytes, count);
+  if (IsVideo(first) || IsVideo(first + count - 1)) Written(first, first + count);
+}
+
+void ModelPc::MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t count) {
+  if (!Plain(segment, to, count) || !Plain(segment, from, count))
+    return Platform::MoveBytes(segment, to, from, count);
+  if (count == 0 || to == from) return;
+  const uint32_t first = Linear(segment, to);
+  std::memmove(memory_.data() + first, memory_.data() + Linear(segment, from), count);
+  if (IsVideo(first) || IsVideo(first + count - 1)) Written(first, first + count);
+}
+
+void ModelPc::ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* characters,
+                             uint16_t count) {
+  if (count == 0) return;
+  if (!Plain(segment, offset, 2u * count - 1))
+    return Platform::ReadCharacters(segment, offset, characters, count);
+  const uint8_t* at = memory_.data() + Linear(segment, offset);
+  uint16_t i = 0;
+#ifdef __SSE2__
+  // Sixteen cells at a time: the low byte of each 16-bit cell, packed.
+  const __m128i low = _mm_set1_epi16(0x00FF);
+  for (; i + 16 <= count; i = static_cast<uint16_t>(i + 16)) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2 * i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 2 * i + 16));
+    const __m128i packed = _mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(characters + i), packed);
   }
-  for (uint16_t i = 0; i < count; ++i)
-    Poke(Linear(segment, static_cast<uint16_t>(offset + i)), bytes[i]);
+#endif
+  for (; i < count; ++i) characters[i] = at[2 * i];
+}
+
+void ModelPc::FillWords(uint16_t segment, uint16_t offset, uint16_t word, uint16_t count) {
+  const uint32_t bytes = 2u * count;
+  if (!Plain(segment, offset, bytes)) return Platform::FillWords(segment, offset, word, count);
+  if (count == 0) return;
+  const uint32_t first = Linear(segment, offset);
+  uint8_t* at = memory_.data() + first;
+  const uint8_t low = static_cast<uint8_t>(word), high = static_cast<uint8_t>(word >> 8);
+  for (uint16_t i = 0; i < count; ++i) {
+    at[2 * i] = low;
+    at[2 * i + 1] = high;
+  }
+  if (IsVideo(first) || IsVideo(first + bytes - 1)) Written(first, first + bytes);
 }
 
 uint8_t ModelPc::Mode() const { return memory_[Linear(kBiosDataSegment, kBiosVideoMode)]; }
@@ -90,12 +150,7 @@ uint8_t ModelPc::AttrAt(int row, int column) const {
   return Peek(Linear(TextSegment(), static_cast<uint16_t>((row * Columns() + column) * 2 + 1)));
 }
 
-void ModelPc::ClearText(uint16_t segment) {
-  for (uint32_t i = 0; i < 0x8000; i += 2) {
-    Poke(Linear(segment, static_cast<uint16_t>(i)), 0x20);
-    Poke(Linear(segment, static_cast<uint16_t>(i + 1)), 0x07);
-  }
-}
+void ModelPc::ClearText(uint16_t segment) { FillWords(segment, 0, 0x0720, 0x4000); }
 
 void ModelPc::SetVideoMode(uint8_t requested) {
   const bool keep = (requested & 0x80) != 0;  // bit 7: leave video memory alone
@@ -189,13 +244,29 @@ void ModelPc::Scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uin
   auto cell = [&](int row, int col) {
     return Linear(seg, static_cast<uint16_t>(page + (row * cols + col) * 2));
   };
+  const uint32_t width = static_cast<uint32_t>(r - left + 1) * 2;
+  auto offsetOf = [&](int row) { return page + static_cast<uint32_t>(row * cols + left) * 2; };
   auto copyRow = [&](int from, int to) {
+    const uint32_t source = offsetOf(from), target = offsetOf(to);
+    if (source < 0x10000 && target < 0x10000 && Plain(seg, static_cast<uint16_t>(source), width) &&
+        Plain(seg, static_cast<uint16_t>(target), width)) {
+      const uint32_t at = Linear(seg, static_cast<uint16_t>(target));
+      std::memmove(&memory_[at], &memory_[Linear(seg, static_cast<uint16_t>(source))], width);
+      Written(at, at + width);
+      return;
+    }
     for (int c = left; c <= r; ++c) {
       Poke(cell(to, c), Peek(cell(from, c)));
       Poke(cell(to, c) + 1, Peek(cell(from, c) + 1));
     }
   };
   auto blankRow = [&](int row) {
+    const uint32_t target = offsetOf(row);
+    if (target < 0x10000 && Plain(seg, static_cast<uint16_t>(target), width)) {
+      FillWords(seg, static_cast<uint16_t>(target), static_cast<uint16_t>(attribute << 8 | 0x20),
+                static_cast<uint16_t>(width / 2));
+      return;
+    }
     for (int c = left; c <= r; ++c) {
       Poke(cell(row, c), 0x20);
       Poke(cell(row, c) + 1, attribute);

@@ -124,7 +124,12 @@ class ModelPc : public Platform {
   // --- Platform ---
   uint8_t ReadByte(uint16_t segment, uint16_t offset) override;
   void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) override;
+  void ReadBytes(uint16_t segment, uint16_t offset, uint8_t* bytes, uint16_t count) override;
   void WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) override;
+  void MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t count) override;
+  void ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* characters,
+                      uint16_t count) override;
+  void FillWords(uint16_t segment, uint16_t offset, uint16_t word, uint16_t count) override;
   void SetVideoMode(uint8_t mode) override;
   CursorInfo ReadCursor(uint8_t page) override;
   void ScrollUp(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
@@ -155,6 +160,16 @@ class ModelPc : public Platform {
   StackPointerTest PushPopStackPointer() override;
 
   // --- The machine's state, for tests and tools ---
+  // A stretch of video memory written (linear addresses, first to end - 1;
+  // empty when first == end), by the routines and the BIOS services alike.
+  // Writes through Memory() are not seen.
+  struct VideoWrites {
+    uint32_t first;
+    uint32_t end;
+  };
+  // What was written since a display (a terminal) last asked, so that it
+  // composes only that.
+  VideoWrites TakeDisplayWrites() { return Take(displayed_); }
   uint8_t* Memory() { return memory_.data(); }  // the whole 1 MiB
   static uint32_t Linear(uint16_t segment, uint16_t offset) {
     return LinearAddress(segment, offset);
@@ -227,6 +242,10 @@ class ModelPc : public Platform {
   virtual void VideoWrite(uint32_t linear, uint8_t value) { memory_[linear] = value; }
   static bool IsVideo(uint32_t linear) { return linear >= 0xA0000 && linear < 0xC0000; }
 
+  // The stretch written since the platform last took it, for a platform
+  // that shows the screen: a statement looks at no more than changed.
+  VideoWrites TakeVideoWrites() { return Take(written_); }
+
   // For a host PC: where the DOS files live and how keys arrive.
   void ReplaceFiles(std::unique_ptr<DosFiles> files) { files_ = std::move(files); }
   virtual Key NextKey();  // waits for a key; the model's queue throws when empty
@@ -241,6 +260,22 @@ class ModelPc : public Platform {
   void ClearText(uint16_t segment);
   uint8_t Peek(uint32_t linear) const;
   void Poke(uint32_t linear, uint8_t value);
+  // Whether count bytes from the offset lie in plain memory that nothing
+  // watches, unwrapped: then one memory operation does what the byte form
+  // does.
+  bool Plain(uint16_t segment, uint16_t offset, uint32_t count) const;
+  static constexpr uint32_t kNoWrite = 0xFFFFFFFF;
+  void Written(uint32_t first, uint32_t end) {
+    if (first < written_.first) written_.first = first;
+    if (end > written_.end) written_.end = end;
+    if (first < displayed_.first) displayed_.first = first;
+    if (end > displayed_.end) displayed_.end = end;
+  }
+  static VideoWrites Take(VideoWrites& range) {
+    const VideoWrites w{range.first, range.end < range.first ? range.first : range.end};
+    range = {kNoWrite, 0};
+    return w;
+  }
   // Counts a call of the service; the error code when it is to fail now.
   std::optional<uint16_t> Failing(DosService service);
   DosAnswer Traced(const std::string& request, DosAnswer answer);
@@ -272,6 +307,8 @@ class ModelPc : public Platform {
   Failure failures_[kDosServiceCount];
   uint32_t calls_[kDosServiceCount] = {};
   bool redirectVideo_ = false;
+  VideoWrites written_{kNoWrite, 0};
+  VideoWrites displayed_{kNoWrite, 0};
 
   uint16_t flags_ = 0x0202;
   uint16_t sp_ = 0xFFFE;

@@ -25,6 +25,12 @@ void Platform::MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t 
   }
 }
 
+void Platform::ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* characters,
+                              uint16_t count) {
+  for (uint16_t i = 0; i < count; ++i)
+    characters[i] = ReadByte(segment, static_cast<uint16_t>(offset + 2 * i));
+}
+
 void Platform::FillWords(uint16_t segment, uint16_t offset, uint16_t word, uint16_t count) {
   for (uint16_t i = 0; i < count; ++i) {
     const auto at = static_cast<uint16_t>(offset + 2 * i);

@@ -42,7 +42,7 @@ class Platform {
   // byte form would one byte at a time, the offset wrapping within the
   // segment; these defaults do just that, so every platform works, and a
   // platform with plain memory behind it does better (platform.cpp holds
-  // the defaults; the real-mode PC, short of room, overrides all four).
+  // the defaults; the real-mode PC, short of room, overrides them all).
   //
   // count bytes from offset on into bytes (a string move out of memory).
   virtual void ReadBytes(uint16_t segment, uint16_t offset, uint8_t* bytes, uint16_t count);
@@ -51,6 +51,10 @@ class Platform {
   // count bytes from offset from to offset to within one segment; the two
   // may overlap, and the bytes land as they stood before the move (memmove).
   virtual void MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t count);
+  // The character bytes of count cells from offset on: the bytes at
+  // offset, offset + 2, ... (the attribute bytes between are not read).
+  virtual void ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* characters,
+                              uint16_t count);
   // count words (low byte first: a cell's character, then its attribute)
   // from offset on, all the same (REP STOSW).
   virtual void FillWords(uint16_t segment, uint16_t offset, uint16_t word, uint16_t count);

@@ -32,10 +32,21 @@ void ScreenFields::FNIL(RunTime& rt) {
   const uint16_t page = PageSegment();
   uint16_t count = 0;
   // The scan ends at the first cell that is no numeric-field character, or
-  // at the page's first cell: nothing before the page is read.
-  for (int cell = CellOf(row, column) - 1; InPage(cell) && IsNumericField(CharOf(page, cell));
-       --cell)
-    ++count;
+  // at the page's first cell: nothing before the page is read. The cells
+  // are read a stretch at a time, from the stretch's right end leftwards.
+  uint8_t stretch[kScanStretch];
+  int end = CellOf(row, column);  // one past the next cell to read
+  if (end > kCells) end = 0;      // the cell left of it lies past the page: it stops there
+  while (end > 0) {
+    const int first = end > kScanStretch ? end - kScanStretch : 0;
+    const uint16_t cells = static_cast<uint16_t>(end - first);
+    pc_.ReadCharacters(page, static_cast<uint16_t>(first * 2), stretch, cells);
+    int i = cells;
+    while (i > 0 && IsNumericField(stretch[i - 1])) --i;
+    count = static_cast<uint16_t>(count + cells - i);
+    if (i > 0) break;
+    end = first;
+  }
   rt.ReturnInt(count);
 }
 

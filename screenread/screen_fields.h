@@ -23,6 +23,7 @@ class ScreenFields {
   static constexpr int kRows = kTextRows;
   static constexpr int kCells = kPageCells;
   static constexpr int kDefGetWidth = 6;
+  static constexpr int kScanStretch = 64;  // cells FNIL reads at a time
 
   explicit ScreenFields(Platform& pc) : pc_(pc) {}
 

@@ -10,6 +10,25 @@ constexpr uint8_t kTab = 0x09;
 constexpr uint8_t kCarriageReturn = 0x0D;
 constexpr uint8_t kSpace = 0x20;
 constexpr uint8_t kNoBlink = 0x80;
+
+// How many of these bytes come before the first one up to a carriage
+// return (a control that the steps handle one by one), a machine word at a
+// time where it can.
+uint16_t PlainBytes(const uint8_t* bytes, uint16_t count) {
+  using Word = unsigned long;
+  constexpr Word kOnes = ~Word{0} / 0xFF;
+  constexpr Word kLow = kOnes * (kCarriageReturn + 1);
+  constexpr Word kHighs = kOnes * 0x80;
+  uint16_t i = 0;
+  while (count - i >= static_cast<int>(sizeof(Word))) {
+    Word w;
+    __builtin_memcpy(&w, bytes + i, sizeof w);
+    if (((w - kLow) & ~w & kHighs) != 0) break;  // a byte below kLow in it
+    i = static_cast<uint16_t>(i + sizeof(Word));
+  }
+  while (i < count && bytes[i] > kCarriageReturn) ++i;
+  return i;
+}
 }  // namespace
 
 const Viewer::Action Viewer::kActions[kLastScan - kFirstScan + 1] = {
@@ -84,9 +103,25 @@ void Viewer::KeyLoop() {
 bool Viewer::ShiftHeld() { return (pc_.ShiftFlags() & 0x03) != 0; }
 
 void Viewer::BlankRow(uint8_t* cells) const {
-  for (uint16_t c = 0; c < columns_; ++c) {
+  // Locals: a store into the row could otherwise be a store into a member.
+  const uint16_t columns = columns_;
+  const uint8_t attribute = current_;
+  uint16_t c = 0;
+  // A machine word of cells at a time.
+  using Word = unsigned long;
+  constexpr uint16_t kCellsPerWord = sizeof(Word) / 2;
+  uint8_t pattern[sizeof(Word)];
+  for (uint16_t i = 0; i < sizeof(Word); i = static_cast<uint16_t>(i + 2)) {
+    pattern[i] = kSpace;
+    pattern[i + 1] = attribute;
+  }
+  Word word;
+  __builtin_memcpy(&word, pattern, sizeof word);
+  for (; c + kCellsPerWord <= columns; c = static_cast<uint16_t>(c + kCellsPerWord))
+    __builtin_memcpy(cells + c * 2, &word, sizeof word);
+  for (; c < columns; ++c) {
     cells[c * 2] = kSpace;
-    cells[c * 2 + 1] = current_;
+    cells[c * 2 + 1] = attribute;
   }
 }
 
@@ -120,9 +155,14 @@ void Viewer::DrawPage() {
       uint16_t room = static_cast<uint16_t>(rightLimit - column);
       if (room > columns - cell) room = static_cast<uint16_t>(columns - cell);
       if (room > count) room = count;
-      uint16_t k = 0;
-      for (; k < room && bytes[k] > kCarriageReturn; ++k)
-        if (!overprint || bytes[k] != kSpace) cells[(cell + k) * 2] = bytes[k];
+      const uint16_t k = PlainBytes(bytes, room);
+      uint8_t* to = cells + cell * 2;
+      if (overprint) {
+        for (uint16_t i = 0; i < k; ++i)
+          if (bytes[i] != kSpace) to[i * 2] = bytes[i];
+      } else {
+        for (uint16_t i = 0; i < k; ++i) to[i * 2] = bytes[i];
+      }
       if (k > 0) {
         cell = static_cast<uint16_t>(cell + k);
         column = static_cast<uint16_t>(column + k);

@@ -27,9 +27,13 @@ class Viewer {
 
   const ViewerFile& File() const { return file_; }
   // End moves the buffer straight to the end of the file where that shows
-  // exactly what pressing PgDn again and again would; off, End always
-  // does the latter (for tests that compare the two).
-  void UseEndShortcut(bool on) { endShortcut_ = on; }
+  // exactly what pressing PgDn again and again would, and line moves that
+  // would only repeat themselves are made by their beeps; off, End always
+  // does the former and every move is made (for tests that compare them).
+  void UseEndShortcut(bool on) {
+    endShortcut_ = on;
+    file_.UseRepeatShortcut(on);
+  }
   uint8_t CurrentAttribute() const { return current_; }
   uint8_t BaseAttribute() const { return base_; }
   bool Overprint() const { return overprint_; }

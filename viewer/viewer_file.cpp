@@ -143,6 +143,23 @@ int16_t ViewerFile::BackToLineFeed(uint16_t& p) {
   }
 }
 
+int16_t ViewerFile::BackToTopLine(uint16_t& p) {
+  if (repeatShortcut_ && origin_ != kNothingLoaded && top_ <= origin_) {
+    // The scan back passes over the line without a stop: its slides end
+    // where the buffer first holds the byte before the line (or at the
+    // file's start), the last two of them having read the blocks there.
+    const uint32_t before = top_ == 0 ? 0 : top_ - 1;
+    const uint32_t to = before - before % kHalf;
+    if (origin_ - to >= 2u * kHalf) {
+      origin_ = to;
+      BlockRead(to + kHalf, kHalf, kHalf);
+      BlockRead(to, 0, kHalf);
+      p = static_cast<uint16_t>(top_ - to);  // the scan goes on from the line's start
+    }
+  }
+  return BackToLineFeed(p);
+}
+
 ViewerFile::Skip ViewerFile::SkipToEnd() {
   if (!open_ || origin_ == kNothingLoaded || dataEnd_ != kNoDataEnd) return Skip::Declined;
   // The block read to look at goes into the lower half, which must hold
@@ -204,7 +221,7 @@ bool ViewerFile::LineDown() {
   if (first != kLineFeed && ForwardTo(p, kLineFeed, kLineFeed) == kNoByte) {
     // The text ended inside this line: back to its start, where the top of
     // page already stands.
-    if (BackToLineFeed(p) == kNoByte) {
+    if (BackToTopLine(p) == kNoByte) {
       SetTop(p);  // offset 0
       return true;
     }
@@ -215,8 +232,21 @@ bool ViewerFile::LineDown() {
 }
 
 void ViewerFile::LinesDown(uint8_t n) {
-  for (; n > 0; --n)
+  for (; n > 0; --n) {
+    const uint32_t top = top_, origin = origin_;
+    const uint16_t dataEnd = dataEnd_, beeps = beeps_;
     if (LineDown()) return;
+    // A move that leaves the top of page, the buffer and its data end as it
+    // found them (on the last line: the scan to the end of the text and back
+    // to the line's start) would be made again exactly by each move left,
+    // the same reads and the same beeps: only the beeps are made.
+    if (repeatShortcut_ && top_ == top && origin_ == origin && dataEnd_ == dataEnd) {
+      const uint16_t each = static_cast<uint16_t>(beeps_ - beeps);
+      for (--n; n > 0; --n)
+        for (uint16_t b = 0; b < each; ++b) Beep();
+      return;
+    }
+  }
 }
 
 void ViewerFile::LinesUp(uint8_t n) {
@@ -225,6 +255,7 @@ void ViewerFile::LinesUp(uint8_t n) {
 }
 
 void ViewerFile::Beep() {
+  ++beeps_;
   pc_.Out(kTimerControlPort, kTimer2SquareWave);
   pc_.Out(kTimer2Port, static_cast<uint8_t>(kBeepCounter & 0xFF));
   pc_.Out(kTimer2Port, static_cast<uint8_t>(kBeepCounter >> 8));

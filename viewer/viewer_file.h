@@ -57,8 +57,13 @@ class ViewerFile {
   // scan reached the beginning of the file).
   bool LineDown();
   bool LineUp();
-  // Up to n line moves, ending early after a stop mark.
+  // Up to n line moves, ending early after a stop mark. Line moves that
+  // change nothing but sound (on a last line without a line feed) are
+  // repeated by their beeps alone, and a move back over such a line reads
+  // only the blocks it ends in; off, every move is made and every block
+  // read (for tests).
   void LinesDown(uint8_t n);
+  void UseRepeatShortcut(bool on) { repeatShortcut_ = on; }
   void LinesUp(uint8_t n);
   void Close();
   void Beep();
@@ -90,6 +95,10 @@ class ViewerFile {
 
  private:
   void BlockRead(uint32_t offset, uint16_t at, uint16_t count);
+  // BackToLineFeed from the end of the text, where no line feed follows
+  // the top of page: the blocks its slides would read only to pass over
+  // them are not read (unless the shortcuts are off).
+  int16_t BackToTopLine(uint16_t& p);
   void CopyHalf(uint16_t from, uint16_t to);
   uint16_t Limit() const { return dataEnd_ == kNoDataEnd ? kBufferSize : dataEnd_; }
   void SetTop(uint16_t p) { top_ = origin_ + p; }
@@ -102,6 +111,8 @@ class ViewerFile {
   uint32_t origin_ = kNothingLoaded;
   uint16_t dataEnd_ = 0;
   uint32_t top_ = 0;
+  uint16_t beeps_ = 0;  // beeps so far, counted round
+  bool repeatShortcut_ = true;
 };
 
 }  // namespace fn

@@ -55,50 +55,44 @@ void WindowMover::FNWINDOW(RunTime& rt) {
   rt.ReturnNil();
 }
 
-void WindowMover::TakeSnapshot(uint16_t page) {
-  for (int i = 0; i < kSnapshotSize; ++i)
-    snapshot_[i] = pc_.ReadByte(page, static_cast<uint16_t>(i));
-}
+void WindowMover::TakeSnapshot(uint16_t page) { pc_.ReadBytes(page, 0, snapshot_, kSnapshotSize); }
 
-// Each move copies in the order that reads every cell of the rectangle
-// before it is overwritten, then refills the strip the window left.
+// Each move shifts the rectangle a row at a time, in the order that reads
+// every row before it is overwritten, then refills the strip the window
+// left from the snapshot.
 
 void WindowMover::MoveRight(uint16_t page, const Rect& r) {
-  for (int row = r.top; row <= r.bottom; ++row)
-    for (int c = r.right; c >= r.left; --c) CopyCell(page, row, c, row, c + 1);
-  for (int row = r.top; row <= r.bottom; ++row) RefillCell(page, row, r.left);
+  for (int row = r.top; row <= r.bottom; ++row) {
+    ShiftRow(page, row, r, row, r.left + 1);
+    Refill(page, row, r.left, 1);
+  }
 }
 
 void WindowMover::MoveLeft(uint16_t page, const Rect& r) {
-  for (int row = r.top; row <= r.bottom; ++row)
-    for (int c = r.left; c <= r.right; ++c) CopyCell(page, row, c, row, c - 1);
-  for (int row = r.top; row <= r.bottom; ++row) RefillCell(page, row, r.right);
+  for (int row = r.top; row <= r.bottom; ++row) {
+    ShiftRow(page, row, r, row, r.left - 1);
+    Refill(page, row, r.right, 1);
+  }
 }
 
 void WindowMover::MoveUp(uint16_t page, const Rect& r) {
-  for (int row = r.top; row <= r.bottom; ++row)
-    for (int c = r.left; c <= r.right; ++c) CopyCell(page, row, c, row - 1, c);
-  for (int c = r.left; c <= r.right; ++c) RefillCell(page, r.bottom, c);
+  for (int row = r.top; row <= r.bottom; ++row) ShiftRow(page, row, r, row - 1, r.left);
+  Refill(page, r.bottom, r.left, r.right - r.left + 1);
 }
 
 void WindowMover::MoveDown(uint16_t page, const Rect& r) {
-  for (int row = r.bottom; row >= r.top; --row)
-    for (int c = r.left; c <= r.right; ++c) CopyCell(page, row, c, row + 1, c);
-  for (int c = r.left; c <= r.right; ++c) RefillCell(page, r.top, c);
+  for (int row = r.bottom; row >= r.top; --row) ShiftRow(page, row, r, row + 1, r.left);
+  Refill(page, r.top, r.left, r.right - r.left + 1);
 }
 
-void WindowMover::CopyCell(uint16_t page, int fromRow, int fromColumn, int toRow, int toColumn) {
-  const uint16_t from = CellOffset(fromRow, fromColumn);
-  const uint16_t to = CellOffset(toRow, toColumn);
-  pc_.WriteByte(page, to, pc_.ReadByte(page, from));
-  pc_.WriteByte(page, static_cast<uint16_t>(to + 1),
-                pc_.ReadByte(page, static_cast<uint16_t>(from + 1)));
+void WindowMover::ShiftRow(uint16_t page, int row, const Rect& r, int toRow, int toColumn) {
+  pc_.MoveBytes(page, CellOffset(toRow, toColumn), CellOffset(row, r.left),
+                static_cast<uint16_t>((r.right - r.left + 1) * kCellBytes));
 }
 
-void WindowMover::RefillCell(uint16_t page, int row, int column) {
+void WindowMover::Refill(uint16_t page, int row, int column, int cells) {
   const uint16_t at = CellOffset(row, column);
-  pc_.WriteByte(page, at, snapshot_[at]);
-  pc_.WriteByte(page, static_cast<uint16_t>(at + 1), snapshot_[at + 1]);
+  pc_.WriteBytes(page, at, snapshot_ + at, static_cast<uint16_t>(cells * kCellBytes));
 }
 
 }  // namespace fn

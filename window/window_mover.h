@@ -55,8 +55,10 @@ class WindowMover {
   void MoveRight(uint16_t page, const Rect& r);
   void MoveUp(uint16_t page, const Rect& r);
   void MoveDown(uint16_t page, const Rect& r);
-  void CopyCell(uint16_t page, int fromRow, int fromColumn, int toRow, int toColumn);
-  void RefillCell(uint16_t page, int row, int column);
+  // The rectangle's cells of one row, to the row and column given.
+  void ShiftRow(uint16_t page, int row, const Rect& r, int toRow, int toColumn);
+  // Cells of a row from the snapshot's cells at the same places.
+  void Refill(uint16_t page, int row, int column, int cells);
 
   Platform& pc_;
   uint8_t snapshot_[kSnapshotSize];

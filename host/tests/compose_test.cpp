@@ -73,6 +73,31 @@ TEST(Compose, CursorStandsWhereTheBiosHasIt) {
   EXPECT_FALSE(Compose(pc, 80, 25).cursor.has_value());
 }
 
+// Brought up to date where the page was written, an image is what a whole
+// composing gives; cells outside the range given keep what they showed.
+TEST(Compose, RecomposingTheWrittenCellsMatchesAWholeComposing) {
+  ModelPc pc;
+  TermImage img = Compose(pc, 80, 25);
+  pc.TakeDisplayWrites();
+  Put(pc, 3, 79, 'A', 0x1E);
+  Put(pc, 4, 0, 'B', 0x4F);
+  pc.SetCursor(7, 9);
+  const ModelPc::VideoWrites w = pc.TakeDisplayWrites();
+  const uint32_t page = ModelPc::Linear(pc.TextSegment(), 0);
+  EXPECT_EQ(w.first, page + (3 * 80 + 79) * 2);
+  EXPECT_EQ(w.end, page + (4 * 80 + 0) * 2 + 2);
+  RecomposeText(pc, img, static_cast<int>(w.first - page) / 2,
+                static_cast<int>(w.end - page + 1) / 2);
+  const TermImage whole = Compose(pc, 80, 25);
+  EXPECT_EQ(img.cells, whole.cells);
+  EXPECT_EQ(img.cursor, whole.cursor);
+  Put(pc, 10, 10, 'C', 0x07);
+  RecomposeText(pc, img, 0, 10 * 80);
+  EXPECT_EQ(img.At(10, 10).glyph, U' ');
+  EXPECT_EQ(pc.TakeDisplayWrites().first, page + (10 * 80 + 10) * 2);
+  EXPECT_EQ(pc.TakeDisplayWrites().first, pc.TakeDisplayWrites().end);  // taken: empty
+}
+
 TEST(Compose, Mode4PictureIsScaledIntoHalfBlocks) {
   ModelSettings s;
   s.mode = 4;

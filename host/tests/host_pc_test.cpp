@@ -132,8 +132,26 @@ TEST(HostDisplay, TerminalIsTakenOverOnlyOnceSomethingIsDrawn) {
   pc.StatementEnded();
   EXPECT_TRUE(console.Active());
   EXPECT_EQ(console.shows, 1);
-  pc.StatementEnded();  // from now on every statement ends with a refresh
+  // From now on a statement shows what it wrote or where it left the
+  // cursor, even a byte written back as it was; one that did neither shows
+  // nothing.
+  pc.StatementEnded();
+  EXPECT_EQ(console.shows, 1);
+  pc.WriteByte(0xB800, 160, 'A');
+  pc.StatementEnded();
   EXPECT_EQ(console.shows, 2);
+  pc.SetCursor(3, 4);
+  pc.StatementEnded();
+  EXPECT_EQ(console.shows, 3);
+  const uint8_t row[] = {'x', 0x1E, 'y', 0x1E};
+  pc.WriteBytes(0xB800, 320, row, sizeof row);  // the bulk forms are seen too
+  pc.StatementEnded();
+  EXPECT_EQ(console.shows, 4);
+  pc.ScrollUp(1, 0x07, 0, 0, 24, 79);
+  pc.StatementEnded();
+  EXPECT_EQ(console.shows, 5);
+  pc.StatementEnded();
+  EXPECT_EQ(console.shows, 5);
 
   FakeConsole other;
   HostSettings m;

@@ -43,6 +43,11 @@ TEST(TermWriter, SendsOnlyWhatChanged) {
   EXPECT_EQ(w.Frame(image), "");  // nothing changed: nothing at all
 
   image.At(1, 1).glyph = U'X';
+  EXPECT_EQ(w.Frame(image, 0, 1), "");  // told that only row 0 may differ
+  EXPECT_EQ(w.Frame(image, 1, 2), "<1,1>X");
+  image.At(1, 1).glyph = U'e';
+  EXPECT_EQ(w.Frame(image), "<1,1>e");
+  image.At(1, 1).glyph = U'X';
   EXPECT_EQ(w.Frame(image), "<1,1>X");
   // Two cells apart in one row: a move for each run; a new colour once.
   image.At(0, 0) = TermCell{U'1', 14, 1, false};

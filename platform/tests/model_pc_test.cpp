@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -290,6 +293,153 @@ TEST(ModelVideo, RedirectedVideoMemoryTakesTheBiosServicesToo) {
   EXPECT_EQ(pc.ReadByte(0xB800, 2), 'B');
   EXPECT_EQ(pc.CharAt(0, 1), 'B');
   EXPECT_EQ(pc.Memory()[0xB8000], 0x20);  // the model's own memory is left alone
+}
+
+// The bulk forms as the byte forms make them, for comparison.
+class ByteForms : public ModelPc {
+ public:
+  void ReadBytes(uint16_t s, uint16_t o, uint8_t* b, uint16_t n) override {
+    Platform::ReadBytes(s, o, b, n);
+  }
+  void WriteBytes(uint16_t s, uint16_t o, const uint8_t* b, uint16_t n) override {
+    Platform::WriteBytes(s, o, b, n);
+  }
+  void MoveBytes(uint16_t s, uint16_t to, uint16_t from, uint16_t n) override {
+    Platform::MoveBytes(s, to, from, n);
+  }
+  void FillWords(uint16_t s, uint16_t o, uint16_t w, uint16_t n) override {
+    Platform::FillWords(s, o, w, n);
+  }
+  void ReadCharacters(uint16_t s, uint16_t o, uint8_t* c, uint16_t n) override {
+    Platform::ReadCharacters(s, o, c, n);
+  }
+};
+
+// Counts the video bytes it is handed, one call per byte.
+class CountingVideo : public ModelPc {
+ public:
+  CountingVideo() { RedirectVideo(true); }
+  size_t reads = 0, writes = 0;
+
+ protected:
+  uint8_t VideoRead(uint32_t linear) override {
+    ++reads;
+    return ModelPc::VideoRead(linear);
+  }
+  void VideoWrite(uint32_t linear, uint8_t value) override {
+    ++writes;
+    ModelPc::VideoWrite(linear, value);
+  }
+};
+
+void FillWithPattern(ModelPc& pc) {
+  uint32_t x = 12345;
+  for (uint32_t i = 0; i < ModelPc::kMemorySize; ++i) {
+    x = x * 1103515245 + 12345;
+    pc.Memory()[i] = static_cast<uint8_t>(x >> 16);
+  }
+}
+
+TEST(ModelBulk, EachFastFormActsAsTheByteForm) {
+  struct Case {
+    const char* what;
+    uint16_t segment, to, from, count;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"apart",                    0xB800, 0x0100, 0x0800, 160},
+      {"overlap, down",            0xB800, 0x00A0, 0x00A2, 158},
+      {"overlap, up",              0xB800, 0x00A2, 0x00A0, 158},
+      {"odd offsets",              0xB800, 0x0033, 0x0101, 77},
+      {"zero count",               0xB800, 0x0010, 0x0020, 0},
+      {"same place",               0xB800, 0x0040, 0x0040, 64},
+      {"to wraps at FFFFh",        0x1000, 0xFFF0, 0x0100, 0x40},
+      {"from wraps at FFFFh",      0x1000, 0x0100, 0xFFE1, 0x40},
+      {"overlap across the wrap",  0x1000, 0xFFF8, 0xFFF0, 0x20},
+      {"overlap back across it",   0x1000, 0xFFF0, 0xFFF8, 0x20},
+      {"past 1 MiB",               0xFFFF, 0x0000, 0x0100, 0x40},
+      {"whole segment less one",   0x2000, 0x0000, 0x0001, 0xFFFF},
+      {"ordinary memory",          0x0050, 0x0011, 0x0200, 300},
+  };
+  // clang-format on
+  std::vector<uint8_t> data(0x10000);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModelPc fast;
+    ByteForms slow;
+    FillWithPattern(fast);
+    FillWithPattern(slow);
+    std::vector<uint8_t> got(c.count + 1, 0xEE), want(c.count + 1, 0xEE);
+    fast.ReadBytes(c.segment, c.from, got.data(), c.count);
+    slow.ReadBytes(c.segment, c.from, want.data(), c.count);
+    EXPECT_EQ(got, want) << "ReadBytes";
+    std::fill(got.begin(), got.end(), 0xEE);
+    std::fill(want.begin(), want.end(), 0xEE);
+    fast.ReadCharacters(c.segment, c.from, got.data(), static_cast<uint16_t>(c.count / 2));
+    slow.ReadCharacters(c.segment, c.from, want.data(), static_cast<uint16_t>(c.count / 2));
+    EXPECT_EQ(got, want) << "ReadCharacters";
+
+    // Each form in turn on both machines, the memory compared after each.
+    const std::pair<const char*, std::function<void(Platform&)>> forms[] = {
+        {"MoveBytes", [&](Platform& pc) { pc.MoveBytes(c.segment, c.to, c.from, c.count); }},
+        {"WriteBytes", [&](Platform& pc) { pc.WriteBytes(c.segment, c.to, data.data(), c.count); }},
+        {"FillWords",
+         [&](Platform& pc) {
+           pc.FillWords(c.segment, c.from, 0x1E41, static_cast<uint16_t>(c.count / 2));
+         }},
+    };
+    for (const auto& [form, apply] : forms) {
+      apply(fast);
+      apply(slow);
+      EXPECT_EQ(std::memcmp(fast.Memory(), slow.Memory(), ModelPc::kMemorySize), 0) << form;
+    }
+  }
+}
+
+// The plain memmove cases, as the byte form must make them too.
+TEST(ModelBulk, MovesLandAsTheBytesStoodBefore) {
+  ModelPc pc;
+  const uint8_t row[] = {1, 2, 3, 4, 5, 6, 7, 8};
+  pc.WriteBytes(0xB800, 0, row, 8);
+  pc.MoveBytes(0xB800, 2, 0, 6);
+  const uint8_t up[] = {1, 2, 1, 2, 3, 4, 5, 6};
+  EXPECT_EQ(std::memcmp(pc.Memory() + 0xB8000, up, 8), 0);
+  pc.MoveBytes(0xB800, 0, 3, 5);
+  const uint8_t down[] = {2, 3, 4, 5, 6, 4, 5, 6};
+  EXPECT_EQ(std::memcmp(pc.Memory() + 0xB8000, down, 8), 0);
+  pc.FillWords(0xB800, 1, 0x0720, 2);
+  const uint8_t filled[] = {2, 0x20, 0x07, 0x20, 0x07, 4, 5, 6};
+  EXPECT_EQ(std::memcmp(pc.Memory() + 0xB8000, filled, 8), 0);
+}
+
+// A platform that watches video memory is handed every byte of a bulk form
+// and of a BIOS scroll.
+TEST(ModelBulk, AWatchingPlatformSeesEveryByte) {
+  CountingVideo pc;
+  uint8_t row[160] = {};
+  pc.reads = pc.writes = 0;
+  pc.ReadBytes(0xB800, 0, row, 160);
+  pc.WriteBytes(0xB800, 160, row, 160);
+  pc.MoveBytes(0xB800, 0, 2, 100);
+  pc.FillWords(0xB800, 320, 0x0720, 80);
+  pc.ReadCharacters(0xB800, 0, row, 80);
+  EXPECT_EQ(pc.reads, 160u + 100u + 80u);
+  EXPECT_EQ(pc.writes, 160u + 100u + 160u);
+  pc.reads = pc.writes = 0;
+  pc.ScrollUp(1, 0x07, 0, 2, 20, 78);  // 20 rows moved, one blanked, of 77 cells
+  EXPECT_EQ(pc.reads, 20u * 77 * 2);
+  EXPECT_EQ(pc.writes, 21u * 77 * 2);
+
+  // And the plain model's fast scroll lands the same bytes.
+  ModelPc plain;
+  FillWithPattern(pc);
+  FillWithPattern(plain);
+  for (ModelPc* m : {static_cast<ModelPc*>(&pc), &plain}) {
+    m->ScrollUp(3, 0x1E, 1, 2, 22, 78);
+    m->ScrollDown(2, 0x70, 0, 0, 24, 79);
+  }
+  EXPECT_EQ(std::memcmp(pc.Memory(), plain.Memory(), ModelPc::kMemorySize), 0);
 }
 
 }  // namespace

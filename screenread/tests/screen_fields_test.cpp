@@ -159,6 +159,20 @@ TEST_F(ScreenFieldsTest, ScanEndsAtTheFirstCellOfThePage) {
   EXPECT_EQ(Defget(24, 80), "      ");
 }
 
+// A long field counts every cell, wherever its stop stands: from any
+// position, a letter at any cell before it ends the count there.
+TEST_F(ScreenFieldsTest, LongFieldsCountEveryCellUpToTheirStop) {
+  pc.SetVideoMode(3);
+  for (int stop = 0; stop < 300; ++stop) {
+    for (int from : {stop + 1, stop + 2, 450, 1999, 2000}) {
+      if (from <= stop) continue;
+      Cell(stop / 80, stop % 80, 'X');
+      EXPECT_EQ(Fnil(from / 80, from % 80), from - stop - 1) << stop << " " << from;
+      Cell(stop / 80, stop % 80, ' ');
+    }
+  }
+}
+
 TEST_F(ScreenFieldsTest, ScanEndsAtTheFirstCellOfTheMonoPage) {
   pc.SetVideoMode(7);
   uint8_t* m = pc.Memory();

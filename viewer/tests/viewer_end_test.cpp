@@ -150,7 +150,9 @@ TEST(ViewerEnd, RandomTextsAndModes) {
 }
 
 // Where the last lines do not fit the shortcut's two blocks, End goes PgDn by
-// PgDn; either way it shows the same.
+// PgDn; either way it shows the same. A last line without a line feed that
+// runs past the buffer is read fewer times, its repeated moves made by
+// their beeps.
 TEST(ViewerEnd, LongLastLinesAndBlocksWithoutALineFeed) {
   std::mt19937 rnd(5);
   const std::string body = Lines(rnd, 40000, false, true);
@@ -159,20 +161,41 @@ TEST(ViewerEnd, LongLastLinesAndBlocksWithoutALineFeed) {
     std::string text;
     bool skips;
   } cases[] = {
-      {"a last line of 12000 bytes", body + std::string(12000, 'x'), false},
+      {"a last line of 12000 bytes", body + std::string(12000, 'x'), true},
       {"a last line of 12000 bytes and its line feed", body + std::string(11999, 'y') + "\n",
        false},
       {"a last line of 6000 bytes, its start in the block before the last",
        body + std::string(6000, 'w'), true},
       {"a last line of 4000 bytes", body + std::string(4000, 'v'), true},
       {"a last line longer than the file's rest, no line feed at all", std::string(70000, 'n'),
-       false},
+       true},
       {"a line of 30000 bytes before short last lines",
        body + std::string(30000, 'u') + "\n" + Lines(rnd, 3000, true, false), true},
-      {"a last line of 1 MB", body + std::string(1 << 20, 'm') + "tail", false},
+      {"a last line of 1 MB", body + std::string(1 << 20, 'm') + "tail", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SameAsKeyByKey(c.text, kAround, {}, c.what), c.skips) << c.what;
+}
+
+// End on a last line without a line feed reads each byte of it a bounded
+// number of times, however long the line: the moves that would scan it
+// again and again are made by their beeps, and the way back over it reads
+// only the blocks it ends in.
+TEST(ViewerEnd, ALongLastLineIsReadABoundedNumberOfTimes) {
+  std::mt19937 rnd(11);
+  const std::string body = Lines(rnd, 40000, true, true);
+  for (size_t length : {100000u, 1u << 20}) {
+    const std::string text = body + std::string(length, 'z');
+    const Outcome fast = ViewWith(text, {Ext(kEnd)}, true, {});
+    const Outcome slow = ViewWith(text, {Ext(kEnd)}, false, {});
+    EXPECT_EQ(fast.events, slow.events);
+    EXPECT_EQ(fast.seen, slow.seen);
+    // At most four passes over the file (counted in half blocks, the most
+    // reads take); the moves made one by one pass over the line twice for
+    // each of the 21 moves of a page.
+    EXPECT_LE(fast.reads * ViewerFile::kHalf, 4 * text.size()) << length;
+    EXPECT_GT(slow.reads * ViewerFile::kHalf, 30 * text.size()) << length;
+  }
 }
 
 // A read that fails in a block End still reads: the same beep at the same
