@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   ModelSettings settings;
   settings.root = fuzz::Drive();
-  fuzz::StrictPc pc(settings);
+  fuzz::StrictPc& pc = fuzz::Machine(settings);
   for (const Key& k : kKeys) pc.PushKey(k);
   ProgramRun run(pc);
 

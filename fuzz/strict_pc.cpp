@@ -61,6 +61,23 @@ void StrictPc::WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
   ModelPc::WriteByte(segment, offset, value);
 }
 
+bool StrictPc::Writable(uint32_t first, uint32_t count) const {
+  if (!checking_) return true;
+  for (const Region& r : regions_)
+    if (r.write && !r.charactersOnly && first >= r.first && first + count <= r.end) return true;
+  return false;
+}
+
+void StrictPc::WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) {
+  if (offset + count <= 0x10000u && Writable(LinearAddress(segment, offset), count)) {
+    RedirectVideo(false);
+    ModelPc::WriteBytes(segment, offset, bytes, count);
+    RedirectVideo(true);
+    return;
+  }
+  ModelPc::WriteBytes(segment, offset, bytes, count);
+}
+
 uint8_t StrictPc::VideoRead(uint32_t linear) {
   Check(linear, false);
   return ModelPc::VideoRead(linear);
@@ -72,10 +89,11 @@ void StrictPc::VideoWrite(uint32_t linear, uint8_t value) {
 }
 
 void StrictPc::SetVideoMode(uint8_t mode) {
-  const bool was = checking_;
-  checking_ = false;
+  // The mode set is not checked, so its clearing of video memory need not
+  // come through VideoWrite a byte at a time.
+  RedirectVideo(false);
   ModelPc::SetVideoMode(mode);
-  checking_ = was;
+  RedirectVideo(true);
 }
 
 }  // namespace fn::fuzz

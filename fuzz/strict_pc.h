@@ -18,6 +18,13 @@ class StrictPc : public ModelPc {
  public:
   explicit StrictPc(ModelSettings settings) : ModelPc(std::move(settings)) { RedirectVideo(true); }
 
+  // The machine a new StrictPc(settings) would be, nothing allowed.
+  void Reset(ModelSettings settings) {
+    ModelPc::Reset(std::move(settings));
+    regions_.clear();
+    checking_ = false;
+  }
+
   // The memory the routine of this name may touch, from the video mode and
   // column count in force now. Until the next call nothing may be touched.
   void Allow(std::string_view routine);
@@ -29,6 +36,9 @@ class StrictPc : public ModelPc {
   // VideoRead and VideoWrite.
   uint8_t ReadByte(uint16_t segment, uint16_t offset) override;
   void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) override;
+  // A run inside one region the routine may write is checked once and
+  // copied at once; any other goes byte by byte, each byte checked.
+  void WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) override;
   void SetVideoMode(uint8_t mode) override;
 
  protected:
@@ -43,6 +53,7 @@ class StrictPc : public ModelPc {
     bool charactersOnly;  // the scanners read the character bytes alone
   };
   void Check(uint32_t linear, bool write) const;
+  bool Writable(uint32_t first, uint32_t count) const;
   void AllowPage(bool write, bool charactersOnly);
 
   std::vector<Region> regions_;
