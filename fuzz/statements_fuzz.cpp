@@ -2,7 +2,9 @@
 // input is read as a statement file (KEYS, DUMP and ATTRS lines and
 // comments included) and, line by line, as statements and literals; what
 // parses is run on the strict PC in order on one program run, as fnrun
-// runs it.
+// runs it. A file of the input's lines many times over must read as those
+// lines read one by one.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr size_t kMostStatements = 12;
+constexpr size_t kMostCopies = 2000;
 
 // Enough keys for a viewer to page about and leave, and for a picture.
 const fn::Key kKeys[] = {{0, 0x51, false}, {0, 0x4F, false}, {0, 0x49, true},  {0, 0x4D, true},
@@ -40,6 +43,64 @@ void Run(fn::fuzz::StrictPc& pc, fn::ProgramRun& run, const fn::fnrun::Statement
   // DUMP and ATTRS only print the page.
 }
 
+// The input's lines as a statement file reads them: a line feed ends each,
+// and a last line without one is a line too.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+[[noreturn]] void Differs(const std::string& what, size_t copies) {
+  std::fprintf(stderr, "fuzz: a file of %zu copies of the input %s\n", copies, what.c_str());
+  std::abort();
+}
+
+// A statement file of many lines, the input's lines over and over, reads
+// as its lines one by one do: it parses when every line parses on its own,
+// into as many statements as they give, and otherwise names the first
+// line that does not.
+void CheckManyLines(const std::string& input, const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  std::vector<size_t> counts;  // the statements of each line, alone
+  size_t firstBad = 0;         // counted from 1; 0: none
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string error;
+    auto one = fn::fnrun::ParseScript(lines[i] + "\n", fn::ProgramRun::Table(), &error);
+    counts.push_back(one ? one->size() : 0);
+    if (!one && firstBad == 0) firstBad = i + 1;
+  }
+  // Up to 4 KiB of text, and at least two copies: line numbers run on
+  // from one copy into the next.
+  const size_t copies = std::max<size_t>(2, std::min<size_t>(kMostCopies, 4096 / input.size()));
+  std::string text;
+  for (size_t c = 0; c < copies; ++c) {
+    text += input;
+    if (input.back() != '\n') text += '\n';
+  }
+  std::string error;
+  auto script = fn::fnrun::ParseScript(text, fn::ProgramRun::Table(), &error);
+  if (firstBad != 0) {
+    if (script)
+      Differs("parses, though its line " + std::to_string(firstBad) + " does not", copies);
+    if (error.rfind("line " + std::to_string(firstBad) + ": ", 0) != 0)
+      Differs("is refused as \"" + error + "\", not at line " + std::to_string(firstBad), copies);
+    return;
+  }
+  size_t each = 0;
+  for (size_t c : counts) each += c;
+  if (!script) Differs("is refused (" + error + "), though each line parses", copies);
+  if (script->size() != each * copies)
+    Differs("gives " + std::to_string(script->size()) + " statements, not " +
+                std::to_string(each * copies),
+            copies);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -58,13 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MustSayWhy(input, error);
   }
 
-  size_t start = 0;
-  for (size_t n = 0; n < kMostStatements && start <= input.size(); ++n) {
-    size_t end = input.find('\n', start);
-    if (end == std::string::npos) end = input.size();
-    const std::string line = input.substr(start, end - start);
-    start = end + 1;
-
+  // Every line is parsed as a literal and as a statement; the first few
+  // statements that parse are run.
+  const std::vector<std::string> lines = Lines(input);
+  size_t ran = 0;
+  for (const std::string& line : lines) {
     error.clear();
     if (!fnrun::ParseLiteral(line, &error)) MustSayWhy(line, error);
     error.clear();
@@ -73,8 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       MustSayWhy(line, error);
       continue;
     }
-    Run(pc, run, *statement);
+    if (ran++ < kMostStatements) Run(pc, run, *statement);
   }
+  CheckManyLines(input, lines);
   fuzz::RestoreDrive();
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "fuzz/strict_pc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,8 +14,14 @@ void StrictPc::AllowPage(bool write, bool charactersOnly) {
   regions_.push_back({page, page + kPageBytes, write, charactersOnly});
 }
 
-void StrictPc::Allow(std::string_view routine) {
+void StrictPc::Forbid() {
+  if (allowed_.empty()) allowed_.resize(kMemorySize);
+  for (const Region& r : regions_) std::fill(&allowed_[r.first], &allowed_[0] + r.end, 0);
   regions_.clear();
+}
+
+void StrictPc::Allow(std::string_view routine) {
+  Forbid();
   routine_ = routine;
   checking_ = true;
   if (routine == "FNIL" || routine == "FNDEFGET" || routine == "FNCURCHR") {
@@ -34,16 +41,15 @@ void StrictPc::Allow(std::string_view routine) {
         {window, window + static_cast<uint32_t>(Columns()) * Viewer::kPageHeight * kCellBytes, true,
          false});
   }
+  for (const Region& r : regions_) {
+    const uint32_t step = r.charactersOnly ? 2 : 1;
+    for (uint32_t at = r.first; at < r.end; at += step)
+      allowed_[at] |= static_cast<uint8_t>(kRead | (r.write ? kWrite : 0));
+  }
 }
 
 void StrictPc::Check(uint32_t at, bool write) const {
-  if (!checking_) return;
-  for (const Region& r : regions_) {
-    if (at < r.first || at >= r.end) continue;
-    if (write && !r.write) continue;
-    if (r.charactersOnly && (at - r.first) % 2 != 0) continue;
-    return;
-  }
+  if (!checking_ || (allowed_[at] & (write ? kWrite : kRead)) != 0) return;
   std::fprintf(stderr, "strict PC: %.*s %s linear %05X, outside its memory\n",
                static_cast<int>(routine_.size()), routine_.data(), write ? "wrote" : "read", at);
   std::abort();

@@ -21,7 +21,7 @@ class StrictPc : public ModelPc {
   // The machine a new StrictPc(settings) would be, nothing allowed.
   void Reset(ModelSettings settings) {
     ModelPc::Reset(std::move(settings));
-    regions_.clear();
+    Forbid();
     checking_ = false;
   }
 
@@ -52,11 +52,16 @@ class StrictPc : public ModelPc {
     bool write;
     bool charactersOnly;  // the scanners read the character bytes alone
   };
+  static constexpr uint8_t kRead = 1, kWrite = 2;
+  void Forbid();  // nothing allowed
   void Check(uint32_t linear, bool write) const;
   bool Writable(uint32_t first, uint32_t count) const;
   void AllowPage(bool write, bool charactersOnly);
 
   std::vector<Region> regions_;
+  // What each byte of video memory and the BIOS data area allows now, from
+  // regions_: a look-up a byte rather than a search of the regions.
+  std::vector<uint8_t> allowed_;
   std::string_view routine_;
   bool checking_ = false;
 };

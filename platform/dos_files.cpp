@@ -229,7 +229,7 @@ int DosFiles::OpenChild(const Drive& d, int parentFd, const std::vector<std::str
 // chooses for it, kept while the directory's identity and times stay as
 // they were when it was read. A directory changed in the same clock tick
 // as it was read may change again unseen, so it is read again at its next
-// lookup. Bounded: the directories used last, up to a total of names.
+// lookup. Bounded: the 64 directories used last, up to 64 MiB of names.
 class DosFiles::FoldedNames {
  public:
   // The entry of dirFd that DOS knows as dosName among those spelled
