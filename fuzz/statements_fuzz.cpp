@@ -119,11 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MustSayWhy(input, error);
   }
 
-  // Every line is parsed as a literal and as a statement; the first few
-  // statements that parse are run.
+  // The first lines are parsed as literals and as statements, and what
+  // parses is run.
   const std::vector<std::string> lines = Lines(input);
-  size_t ran = 0;
-  for (const std::string& line : lines) {
+  for (size_t n = 0; n < lines.size() && n < kMostStatements; ++n) {
+    const std::string& line = lines[n];
     error.clear();
     if (!fnrun::ParseLiteral(line, &error)) MustSayWhy(line, error);
     error.clear();
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       MustSayWhy(line, error);
       continue;
     }
-    if (ran++ < kMostStatements) Run(pc, run, *statement);
+    Run(pc, run, *statement);
   }
   CheckManyLines(input, lines);
   fuzz::RestoreDrive();

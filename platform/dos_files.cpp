@@ -103,7 +103,7 @@ std::optional<std::string> DosFiles::DosName(std::string_view given) {
 
 bool DosFiles::IsDosName(std::string_view hostName) {
   auto n = DosName(hostName);
-  if (!n || *n == "." || *n == "..") return false;
+  if (!n || *n == "." || *n == ".." || IsDeviceName(*n)) return false;
   std::string upper(hostName);
   std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
   return *n == upper;
@@ -119,7 +119,7 @@ bool DosFiles::IsDeviceName(std::string_view dosName) {
 }
 
 std::string DosFiles::AliasFor(std::string_view hostName) {
-  if (IsDosName(hostName) && !IsDeviceName(*DosName(hostName))) return *DosName(hostName);
+  if (IsDosName(hostName)) return *DosName(hostName);
   auto keep = [](std::string_view part, size_t most) {
     std::string s;
     for (char c : part) {

@@ -68,12 +68,12 @@ class DosFiles {
   // device: an open is refused with 05h at once.
   static bool IsDeviceName(std::string_view dosName);
   // Whether a host name can be reached as it stands: it is its own DOS
-  // name but for the case of its letters.
+  // name but for the case of its letters, and no device's.
   static bool IsDosName(std::string_view hostName);
   // A DOS name for any host name, for a one-file drive: the name itself
   // where it is a DOS name, else its letters, digits and other characters
-  // DOS allows, cut to 8.3 (FILE where none are left, or where the name
-  // would be a device's).
+  // DOS allows, cut to 8.3 (FILE where none are left, or where they would
+  // name a device).
   static std::string AliasFor(std::string_view hostName);
 
   DosAnswer MakeDirectory(const std::string& path);

@@ -408,8 +408,10 @@ TEST(DosNames, TheFormDosGivesANameOrItsRefusal) {
       {"Q1 report 2024.html", false, "Q1REPORT.HTM"},
       {"...", false, "FILE"},
       {"notes.tar.gz", false, "NOTESTAR.GZ"},
-      {"nul.txt", true, "FILE.TXT"},  // not a device's name
-      {"Com1", true, "FILE"},
+      {"nul.txt", false, "FILE.TXT"},  // a device's name is not its own
+      {"aux", false, "FILE"},
+      {"Com1", false, "FILE"},
+      {"com5", true, "COM5"},
       {"del\x7F.txt", false, "DEL.TXT"},
   };
   for (const Alias& a : aliases) {
