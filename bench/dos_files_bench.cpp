@@ -17,7 +17,7 @@ namespace {
 // A drive whose root holds `count` files, their host names in one case,
 // made once for each size and case and kept for the run.
 struct Directory {
-  fn::testing::TempDir dir{"fnlib-bench"};
+  fn::test::TempDir dir{"fnlib-bench"};
   std::vector<std::string> dosNames;
 };
 
@@ -64,7 +64,7 @@ BENCHMARK(BM_OpenAmongLowerCaseNames)->Arg(1000)->Arg(10000)->Arg(20000);
 // cost a directory should stay the same as the path grows.
 void BM_OpenAtDepth(benchmark::State& state) {
   const int depth = static_cast<int>(state.range(0));
-  fn::testing::TempDir dir("fnlib-bench");
+  fn::test::TempDir dir("fnlib-bench");
   std::filesystem::path host = dir.Path();
   std::string path;
   for (int i = 0; i < depth; ++i) {

@@ -11,15 +11,17 @@
 PROCEDURE Main(cCalls, cRecords)
    LOCAL nCalls := iif(cCalls == NIL, 1000000, Val(cCalls))
    LOCAL nRecords := iif(cRecords == NIL, 200000, Val(cRecords))
-   LOCAL nEmpty, nNative, nBinding, nClipper, nFnil, nPlain, nKeyed
+   LOCAL nEmpty, nNative, nBinding, nClipper, nFnil, nPlain, nKeyed, aTimes
    SetMode(25, 80)
    CLS
    @ 5, 0 SAY "Amount:  1,234.50"
-   nEmpty := PerCall({|| NIL }, nCalls)
-   nNative := PerCall({|| TRIVIAL_STR("16") }, nCalls)
-   nBinding := PerCall({|| FNLDDOC("16") }, nCalls)
-   nClipper := PerCall({|| LdDocInClipper("16") }, nCalls)
-   nFnil := PerCall({|| FNIL(5, 17) }, nCalls)
+   aTimes := PerCall({ {|| NIL }, {|| TRIVIAL_STR("16") }, {|| FNLDDOC("16") }, ;
+      {|| LdDocInClipper("16") }, {|| FNIL(5, 17) } }, nCalls)
+   nEmpty := aTimes[1]
+   nNative := aTimes[2]
+   nBinding := aTimes[3]
+   nClipper := aTimes[4]
+   nFnil := aTimes[5]
    nPlain := IndexTime(nRecords, .F.)
    nKeyed := IndexTime(nRecords, .T.)
    CLS
@@ -34,19 +36,28 @@ PROCEDURE Main(cCalls, cRecords)
    OutStd(hb_StrFormat("INDEX ON FNLDDOC(CODE)+Str(NUM,7) %6.0f ns a record", nKeyed) + hb_eol())
    RETURN
 
-// Nanoseconds a call of the block in a loop of Eval(), as a program calls
-// it: the best of five rounds, since other work on the machine only adds
-// time.
-STATIC FUNCTION PerCall(bCall, nCalls)
-   LOCAL n, nRound, nStart, nBest := NIL
-   FOR nRound := 1 TO 5
-      nStart := hb_MilliSeconds()
-      FOR n := 1 TO nCalls
-         Eval(bCall)
+// Nanoseconds a call of each block in a loop of Eval(), as a program calls
+// it: the best of nine rounds, since other work on the machine only adds
+// time. The blocks take turns within each round, so a busy spell of the
+// machine weighs on all of them alike and their ratios hold.
+STATIC FUNCTION PerCall(aCalls, nCalls)
+   LOCAL n, nRound, nStart, nTime, i, bCall
+   LOCAL aBest := Array(Len(aCalls))
+   FOR nRound := 1 TO 9
+      FOR i := 1 TO Len(aCalls)
+         bCall := aCalls[i]
+         nStart := hb_MilliSeconds()
+         FOR n := 1 TO nCalls
+            Eval(bCall)
+         NEXT
+         nTime := hb_MilliSeconds() - nStart
+         aBest[i] := iif(aBest[i] == NIL, nTime, Min(aBest[i], nTime))
       NEXT
-      nBest := iif(nBest == NIL, hb_MilliSeconds() - nStart, Min(nBest, hb_MilliSeconds() - nStart))
    NEXT
-   RETURN nBest * 1000000 / nCalls
+   FOR i := 1 TO Len(aCalls)
+      aBest[i] := aBest[i] * 1000000 / nCalls
+   NEXT
+   RETURN aBest
 
 STATIC FUNCTION IndexTime(nRecords, lKeyed)
    LOCAL aCodes := { "11", "12", "13", "14", "15", "16", "17", "18", "19", "UL" }

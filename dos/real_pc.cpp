@@ -2,6 +2,8 @@
 
 namespace fn::dos {
 
+uint16_t fn_psp_segment = 0;
+
 namespace {
 
 // The registers a BIOS or DOS request takes and gives back.
@@ -11,7 +13,7 @@ struct Regs {
 };
 
 // INT n with these registers. BP is kept across the call, as some BIOSes
-// change it; DS and ES are the program's segment throughout.
+// change it; DS and ES are the program's data segment throughout.
 template <uint8_t N>
 Regs Interrupt(Regs r) {
   uint8_t carry;
@@ -27,7 +29,7 @@ Regs Interrupt(Regs r) {
   return r;
 }
 
-// An offset in the program's own segment, where DS:DX requests point.
+// An offset in the program's data segment, where DS:DX requests point.
 uint16_t Near(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
 
 uint8_t High(uint16_t v) { return static_cast<uint8_t>(v >> 8); }
@@ -362,8 +364,7 @@ void Exit(uint8_t status) {
 // 81h its characters, ending in CR.
 void CommandTail(char* out, size_t size) {
   if (size == 0) return;
-  uint16_t segment;
-  asm volatile("movw %%ds, %0" : "=r"(segment));
+  const uint16_t segment = fn_psp_segment;
   const uint8_t length = Peek(segment, 0x80);
   auto at = [segment](uint16_t i) {
     return static_cast<char>(Peek(segment, static_cast<uint16_t>(0x81 + i)));

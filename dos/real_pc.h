@@ -15,6 +15,8 @@
 
 namespace fn::dos {
 
+// Implements platform/platform.h whole; it cannot build on ModelPc, whose
+// memory and records live on the heap, so it declares each service itself.
 class RealPc final : public Platform {
  public:
   static constexpr int kMaxKeys = 128;
@@ -72,6 +74,9 @@ class RealPc final : public Platform {
   int nextKey_ = 0;
   bool scanPending_ = false;  // DOS 07h gave 0: its next call gives the scan code
 };
+
+// The program segment prefix's segment, which start.S keeps here.
+extern "C" uint16_t fn_psp_segment;
 
 // DOS services the runner itself uses.
 // Writes bytes to a DOS handle (1 standard output, 2 standard error).

@@ -1,42 +1,37 @@
 #include "dos/routines.h"
 
-#include "doccode/routines.h"
 #include "dos/real_pc.h"
-#include "screenread/routines.h"
-#include "sound/routines.h"
-#include "system/routines.h"
-#include "viewer/routines.h"
-#include "window/picture/routines.h"
-#include "window/routines.h"
+#include "program/subsystems.h"
 
 namespace fn::dos {
 
 namespace {
 
-// Every subsystem, in the order of the host's table, with its state for the
-// whole run and what that state is made from: X(class, object, arguments).
-#define FN_DOS_SUBSYSTEMS(X)            \
-  X(DocCodes, gDocCodes)                \
-  X(ScreenFields, gScreenFields, (gPc)) \
-  X(WindowMover, gWindows, (gPc))       \
-  X(Picture, gPicture, (gPc))           \
-  X(Viewer, gViewer, (gPc))             \
-  X(SystemServices, gSystem, (gPc))     \
-  X(Sound, gSound, (gPc))
+// A subsystem's object is made on the PC when its class takes one.
+template <class Subsystem>
+Subsystem Make(Platform& pc) {
+  if constexpr (requires { Subsystem(pc); }) {
+    return Subsystem(pc);
+  } else {
+    return Subsystem();
+  }
+}
 
+// Every subsystem's state for the whole run, in static storage, in the
+// order of the host's table (the list the build writes from the folders).
 RealPc gPc;
-#define FN_STATE(Class, object, ...) Class object __VA_ARGS__;
-FN_DOS_SUBSYSTEMS(FN_STATE)
+#define FN_STATE(Class, member) Class member = Make<Class>(gPc);
+FN_SUBSYSTEMS(FN_STATE)
 #undef FN_STATE
 
 template <class Subsystem>
 Subsystem& The();
-#define FN_THE(Class, object, ...) \
-  template <>                      \
-  Class& The() {                   \
-    return object;                 \
+#define FN_THE(Class, member) \
+  template <>                 \
+  Class& The() {              \
+    return member;            \
   }
-FN_DOS_SUBSYSTEMS(FN_THE)
+FN_SUBSYSTEMS(FN_THE)
 #undef FN_THE
 
 template <class Subsystem>
@@ -54,8 +49,8 @@ constexpr int kRows = sizeof Routines<Subsystem>::rows / sizeof Routines<Subsyst
 
 // Every subsystem's rows, in the order of the host's table, made by the
 // compiler: the table is data in the program, not built at run time.
-#define FN_ROWS(Class, object, ...) +kRows<Class>
-constexpr int kCount = 0 FN_DOS_SUBSYSTEMS(FN_ROWS);
+#define FN_ROWS(Class, member) +kRows<Class>
+constexpr int kCount = 0 FN_SUBSYSTEMS(FN_ROWS);
 #undef FN_ROWS
 
 struct Table {
@@ -73,8 +68,8 @@ constexpr void Add(Table& t, int& n) {
 constexpr Table MakeTable() {
   Table t{};
   int n = 0;
-#define FN_ADD(Class, object, ...) Add<Class>(t, n);
-  FN_DOS_SUBSYSTEMS(FN_ADD)
+#define FN_ADD(Class, member) Add<Class>(t, n);
+  FN_SUBSYSTEMS(FN_ADD)
 #undef FN_ADD
   return t;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Statement files, as fnrun --script reads them: one statement a line,
-// blank lines and lines whose first non-blank character is * skipped.
+// Statement files, as fnrun --script reads them (statement/reader.h): one
+// statement a line, blank lines and lines whose first non-blank character
+// is * skipped.
 //   NAME(ARGS)            calls a routine with literal arguments and prints
 //                         its result as a literal
 //   @ ROW, COL SAY "TEXT" writes TEXT on the page in attribute 07h
@@ -9,18 +10,16 @@
 //   ATTRS                 prints the page's attribute bytes, a row a line, in hex
 // The whole file is checked before anything runs: a bad line prints one
 // line on standard error and ends with status 2.
-#include <stddef.h>
 #include <stdint.h>
+
+#include "statement/exit_status.h"
 
 namespace fn::dos {
 
-constexpr size_t kMaxLine = 255;  // characters of a line, its end not counted
-
-// Exit statuses, as fnrun's.
-constexpr uint8_t kOk = 0;
-constexpr uint8_t kFailed = 1;
-constexpr uint8_t kBadInput = 2;
-constexpr uint8_t kNoMoreKeys = 3;
+using statement::kBadInput;
+using statement::kFailed;
+using statement::kNoMoreKeys;
+using statement::kOk;
 
 // Runs the statement file at this DOS path; gives the exit status.
 uint8_t RunScript(const char* path);

@@ -1,8 +1,7 @@
 #include "frame/frame.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstring>
+#include "statement/number.h"
+#include "statement/printer.h"
 
 namespace fn {
 
@@ -24,17 +23,7 @@ const char* Frame::ParamString(int n) {
 
 uint16_t Frame::ParamInt(int n) {
   const Value* v = Param(n);
-  if (v == nullptr) return 0;
-  if (v->kind == Value::Kind::Integer) return static_cast<uint16_t>(v->integer);
-  if (v->kind == Value::Kind::Floating) {
-    if (!std::isfinite(v->floating)) return 0;
-    // Drop the fraction toward zero, then keep the low 16 bits of the whole
-    // number, whatever its size.
-    double whole = std::fmod(std::trunc(v->floating), 65536.0);
-    if (whole < 0) whole += 65536.0;
-    return static_cast<uint16_t>(whole);
-  }
-  return 0;
+  return v == nullptr ? 0 : statement::ParamIntOf(v->kind, v->integer, v->floating);
 }
 
 void Frame::ReturnInt(uint16_t value) { result_ = Value::Integer(static_cast<int16_t>(value)); }
@@ -54,63 +43,24 @@ void Frame::ReturnNil() {}
 
 void MakeReferenceArgs(std::span<const Value> params, ReferenceArgs& out) {
   out.count = 0;
-  for (const Value& v : params) {
-    if (out.count == kMaxRefParams) break;
-    const int i = out.count++;
-    RefParam& r = out.refs[i];
-    switch (v.kind) {
-      case Value::Kind::Nil:
-        r = {RefType::Nil, nullptr};
-        break;
-      case Value::Kind::Character:
-        r = {RefType::Character, v.text.c_str()};
-        break;
-      case Value::Kind::Integer:
-        out.numbers[i] = static_cast<double>(v.integer);
-        r = {RefType::Numeric, &out.numbers[i]};
-        break;
-      case Value::Kind::Floating:
-        out.numbers[i] = v.floating;
-        r = {RefType::Numeric, &out.numbers[i]};
-        break;
-      case Value::Kind::Logical:
-        out.logicals[i] = v.logical ? 1 : 0;
-        r = {RefType::Logical, &out.logicals[i]};
-        break;
-    }
-  }
+  for (const Value& v : params) out.Add(View(v));
+}
+
+statement::Literal View(const Value& v) {
+  statement::Literal l;
+  l.kind = v.kind;
+  l.text = v.text.c_str();
+  l.length = v.text.size();
+  l.integer = v.integer;
+  l.floating = v.floating;
+  l.logical = v.logical;
+  return l;
 }
 
 std::string ToLiteral(const Value& v) {
-  switch (v.kind) {
-    case Value::Kind::Nil:
-      return "NIL";
-    case Value::Kind::Logical:
-      return v.logical ? ".T." : ".F.";
-    case Value::Kind::Integer:
-      return std::to_string(v.integer);
-    case Value::Kind::Floating: {
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%.15g", v.floating);
-      std::string s = buf;
-      if (s.find_first_of(".eEn") == std::string::npos) s += ".0";
-      return s;
-    }
-    case Value::Kind::Character: {
-      std::string s = "\"";
-      for (unsigned char c : v.text) {
-        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\x%02X", c);
-          s += buf;
-        } else {
-          s += static_cast<char>(c);
-        }
-      }
-      return s + "\"";
-    }
-  }
-  return "NIL";
+  std::string s(statement::LiteralSize(v.text.size()) + statement::kLongestNumber, '\0');
+  s.resize(statement::AppendLiteral(View(v), s.data(), 0, s.size()));
+  return s;
 }
 
 }  // namespace fn

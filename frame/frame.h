@@ -31,13 +31,8 @@ class Frame final : public RunTime {
 };
 
 // Builds the reference form's pointers for a call with these parameters.
-// The pointers stay valid while `params` and `storage` live.
-struct ReferenceArgs {
-  RefParam refs[kMaxRefParams];
-  double numbers[kMaxRefParams];
-  uint16_t logicals[kMaxRefParams];
-  int count = 0;
-};
+// The pointers stay valid while `params` and `out` live.
+using statement::ReferenceArgs;
 void MakeReferenceArgs(std::span<const Value> params, ReferenceArgs& out);
 
 }  // namespace fn

@@ -22,7 +22,7 @@ struct RoutineRow {
   constexpr RoutineRow(const char* n, ReferenceMember m)
       : name(n), referenceForm(true), reference(m) {}
 
-  const char* name;  // upper case, at most ten characters
+  const char* name;  // upper case; the table takes up to RoutineTable::kLongestName
   bool referenceForm = false;
   PlainMember plain = nullptr;
   ReferenceMember reference = nullptr;

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "statement/value.h"
+
 namespace fn {
 
 struct Value {
-  enum class Kind : uint8_t { Nil, Character, Integer, Floating, Logical };
+  using Kind = statement::ValueKind;
 
   Kind kind = Kind::Nil;
   std::string text;      // Character: any bytes, NUL included
@@ -50,6 +52,9 @@ struct Value {
 
   bool operator==(const Value&) const = default;
 };
+
+// The value as the statements' run time sees it: its text points into v.
+statement::Literal View(const Value& v);
 
 // The value as a literal of the application's language: "CR", 5, -1, .T.,
 // NIL. In a character value every byte outside printable ASCII, the double

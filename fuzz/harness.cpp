@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/routine_facts.h"
 #include "platform/pc.h"
 
 namespace fn::fuzz {
@@ -166,10 +167,6 @@ double AnyDouble(FuzzedDataProvider& in) {
   }
 }
 
-bool IsText(const Value& v, size_t most) {
-  return v.kind == Value::Kind::Character && v.text.size() <= most;
-}
-
 [[noreturn]] void Broken(const Routine& routine, const Value& result, const char* what) {
   std::fprintf(stderr, "fuzz: %s answered %s: %s\n", routine.name, ToLiteral(result).c_str(), what);
   std::abort();
@@ -177,31 +174,8 @@ bool IsText(const Value& v, size_t most) {
 
 // What every call of each routine answers, whatever it is given.
 void CheckAnswer(const Routine& routine, const Value& v) {
-  const std::string_view name = routine.name;
-  if (name == "FNDOC" || name == "FNRDOC" || name == "FNREV") {
-    if (!IsText(v, 2) || v.text.size() != 2) Broken(routine, v, "not two characters");
-  } else if (name == "FNLDDOC") {
-    if (!IsText(v, 2)) Broken(routine, v, "more than two characters");
-  } else if (name == "FNDEFGET") {
-    if (!IsText(v, 6)) Broken(routine, v, "more than six characters");
-  } else if (name == "FNCURCHR") {
-    if (!IsText(v, 1)) Broken(routine, v, "more than one character");
-  } else if (name == "FNIL") {
-    // A scan from past the last cell over a page of blanks counts them all.
-    if (v.kind != Value::Kind::Integer || v.integer < 0 || v.integer > kPageCells)
-      Broken(routine, v, "not a count of page cells");
-  } else if (name == "FNCSCAN1" || name == "FNCSCAN2" || name == "FNLANNUM" || name == "FNFILES") {
-    if (v.kind != Value::Kind::Integer || v.integer < 0 || v.integer > 255)
-      Broken(routine, v, "not a byte");
-  } else if (name == "CPU") {
-    if (v.kind != Value::Kind::Integer || v.integer < 0 || v.integer > 3)
-      Broken(routine, v, "not a processor class");
-  } else if (name == "FNVIEW" || name == "FNMRESET" || name == "FNCHDIR" || name == "FNMKDIR" ||
-             name == "FNRMDIR") {
-    if (v.kind != Value::Kind::Logical) Broken(routine, v, "not a logical");
-  } else if (name == "FNWINDOW" || name == "FNSCROLL" || name == "SOUND" || name == "GRAPHICS") {
-    if (v.kind != Value::Kind::Nil) Broken(routine, v, "not NIL");
-  }
+  const RoutineFacts* facts = FactsOf(routine);
+  if (!Allowed(facts, v)) Broken(routine, v, facts->broken);
 }
 
 // Nothing outside the drive changed, and a viewer shows nothing of it. A
@@ -212,13 +186,14 @@ void CheckSandbox(ModelPc& pc, const Routine& routine, const std::optional<Value
     std::fprintf(stderr, "fuzz: %s changed a directory outside the drive\n", routine.name);
     std::abort();
   }
-  if (std::string_view(routine.name) != "FNVIEW" || result != Value::Logical(true)) return;
+  const RoutineFacts* facts = FactsOf(routine);
+  if (facts == nullptr || !facts->showsFiles || result != Value::Logical(true)) return;
   std::string shown;
   const uint8_t* page = pc.Memory() + LinearAddress(pc.TextSegment(), 0);
   for (int cell = 0; cell < kTextRows * pc.Columns(); ++cell)
     shown += static_cast<char>(page[cell * kCellBytes]);
   if (shown.find(secret) != std::string::npos) {
-    std::fprintf(stderr, "fuzz: FNVIEW showed a file outside the drive\n");
+    std::fprintf(stderr, "fuzz: %s showed a file outside the drive\n", routine.name);
     std::abort();
   }
 }
@@ -359,7 +334,7 @@ void AnyFailures(FuzzedDataProvider& in, ModelPc& pc) {
 
 std::optional<Value> CallChecked(StrictPc& pc, ProgramRun& run, const Routine& routine,
                                  const std::vector<Value>& args) {
-  pc.Allow(routine.name);
+  pc.Allow(routine.name, FactsOf(routine));
   const uint8_t port61 = pc.Port61();
   const uint16_t flags = pc.Flags();
   const size_t portWrites = pc.PortWrites().Total();

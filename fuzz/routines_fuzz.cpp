@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz/harness.h"
+#include "fuzz/routine_facts.h"
 #include "platform/pc.h"
 
 namespace {
@@ -32,7 +33,7 @@ void FillScreen(fn::ModelPc& pc, const std::string& bytes) {
 // Parameters of the kinds and ranges the routine documents, so that its
 // main paths (a window that moves, a band that scrolls, a tone) run as often
 // as its edges.
-std::vector<fn::Value> Shaped(FuzzedDataProvider& in, std::string_view name) {
+std::vector<fn::Value> Shaped(FuzzedDataProvider& in, const fn::Routine& routine) {
   using fn::Value;
   auto row = [&] { return Value::Integer(in.ConsumeIntegralInRange<int64_t>(0, 26)); };
   auto column = [&] { return Value::Integer(in.ConsumeIntegralInRange<int64_t>(0, 81)); };
@@ -42,11 +43,21 @@ std::vector<fn::Value> Shaped(FuzzedDataProvider& in, std::string_view name) {
   auto number = [&](int64_t low, int64_t high) {
     return Value::Integer(in.ConsumeIntegralInRange<int64_t>(low, high));
   };
-  if (name == "FNWINDOW") return {row(), column(), row(), column(), letter()};
-  if (name == "FNSCROLL") return {letter(), row(), row(), number(0, 26)};
-  if (name == "FNIL" || name == "FNDEFGET" || name == "FNCURCHR") return {row(), column()};
-  if (name == "SOUND") return {number(0, 7000), number(-5, 7000)};
-  if (name == "FNFILES") return {number(0, 300)};
+  const fn::fuzz::RoutineFacts* facts = fn::fuzz::FactsOf(routine);
+  switch (facts == nullptr ? fn::fuzz::Shape::Name : facts->shape) {
+    case fn::fuzz::Shape::Window:
+      return {row(), column(), row(), column(), letter()};
+    case fn::fuzz::Shape::Scroll:
+      return {letter(), row(), row(), number(0, 26)};
+    case fn::fuzz::Shape::Position:
+      return {row(), column()};
+    case fn::fuzz::Shape::Tone:
+      return {number(0, 7000), number(-5, 7000)};
+    case fn::fuzz::Shape::Handles:
+      return {number(0, 300)};
+    case fn::fuzz::Shape::Name:
+      break;
+  }
   const auto& names = fn::fuzz::FixtureNames();
   return {Value::Character(names[in.ConsumeIntegralInRange<size_t>(0, names.size() - 1)])};
 }
@@ -84,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Routine& routine = *routines[in.ConsumeIntegralInRange<size_t>(0, routines.size() - 1)];
     std::vector<Value> args;
     if (in.ConsumeBool()) {
-      args = Shaped(in, routine.name);
+      args = Shaped(in, routine);
     } else {
       args.resize(static_cast<size_t>(in.ConsumeIntegralInRange<int>(0, kMostParams)));
       for (Value& v : args) v = fuzz::AnyValue(in);

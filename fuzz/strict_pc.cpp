@@ -20,26 +20,35 @@ void StrictPc::Forbid() {
   regions_.clear();
 }
 
-void StrictPc::Allow(std::string_view routine) {
+void StrictPc::Allow(std::string_view routine, const RoutineFacts* facts) {
   Forbid();
   routine_ = routine;
   checking_ = true;
-  if (routine == "FNIL" || routine == "FNDEFGET" || routine == "FNCURCHR") {
-    AllowPage(false, true);
-  } else if (routine == "FNWINDOW" || routine == "FNSCROLL") {
-    AllowPage(true, false);
-  } else if (routine == "GRAPHICS") {
-    const uint32_t cga = LinearAddress(kColourSegment, 0);
-    regions_.push_back({cga, cga + kCgaBytes, true, false});
-  } else if (routine == "FNVIEW") {
-    const uint32_t mode = LinearAddress(kBiosDataSegment, kBiosVideoMode);
-    const uint32_t columns = LinearAddress(kBiosDataSegment, kBiosColumns);
-    regions_.push_back({mode, mode + 1, false, false});
-    regions_.push_back({columns, columns + 1, false, false});
-    const uint32_t window = LinearAddress(TextSegmentOf(Mode()), Viewer::kWindowOrigin);
-    regions_.push_back(
-        {window, window + static_cast<uint32_t>(Columns()) * Viewer::kPageHeight * kCellBytes, true,
-         false});
+  switch (facts == nullptr ? Reach::Nothing : facts->reach) {
+    case Reach::Nothing:
+      break;
+    case Reach::PageCharacters:
+      AllowPage(false, true);
+      break;
+    case Reach::Page:
+      AllowPage(true, false);
+      break;
+    case Reach::Cga: {
+      const uint32_t cga = LinearAddress(kColourSegment, 0);
+      regions_.push_back({cga, cga + kCgaBytes, true, false});
+      break;
+    }
+    case Reach::Viewer: {
+      const uint32_t mode = LinearAddress(kBiosDataSegment, kBiosVideoMode);
+      const uint32_t columns = LinearAddress(kBiosDataSegment, kBiosColumns);
+      regions_.push_back({mode, mode + 1, false, false});
+      regions_.push_back({columns, columns + 1, false, false});
+      const uint32_t window = LinearAddress(TextSegmentOf(Mode()), Viewer::kWindowOrigin);
+      regions_.push_back(
+          {window, window + static_cast<uint32_t>(Columns()) * Viewer::kPageHeight * kCellBytes,
+           true, false});
+      break;
+    }
   }
   for (const Region& r : regions_) {
     const uint32_t step = r.charactersOnly ? 2 : 1;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/routine_facts.h"
 #include "platform/model_pc.h"
 
 namespace fn::fuzz {
@@ -25,9 +26,10 @@ class StrictPc : public ModelPc {
     checking_ = false;
   }
 
-  // The memory the routine of this name may touch, from the video mode and
-  // column count in force now. Until the next call nothing may be touched.
-  void Allow(std::string_view routine);
+  // The memory the routine of this name may touch (its row's reach), from
+  // the video mode and column count in force now. Until the next call
+  // nothing else may be touched.
+  void Allow(std::string_view routine, const RoutineFacts* facts);
   // The harness itself: no check.
   void AllowAll() { checking_ = false; }
 

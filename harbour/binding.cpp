@@ -1,7 +1,7 @@
 #include "harbour/binding.h"
 
-#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -13,6 +13,8 @@
 
 #include "harbour/harbour_pc.h"
 #include "program/program_run.h"
+#include "statement/number.h"
+#include "statement/value.h"
 
 namespace fn::harbour {
 
@@ -27,43 +29,40 @@ class HarbourRunTime final : public RunTime {
     PHB_ITEM item = hb_param(n, HB_IT_NUMERIC);
     if (item == nullptr) return 0;
     if (HB_IS_NUMINT(item)) return static_cast<uint16_t>(hb_itemGetNInt(item));
-    const double d = hb_itemGetND(item);
-    if (!std::isfinite(d)) return 0;
-    // The fraction dropped toward zero, then the low 16 bits of the whole.
-    double whole = std::fmod(std::trunc(d), 65536.0);
-    if (whole < 0) whole += 65536.0;
-    return static_cast<uint16_t>(whole);
+    return statement::WholeLow16(hb_itemGetND(item));
   }
 
   void ReturnInt(uint16_t value) override { hb_retni(static_cast<int16_t>(value)); }
   void ReturnLogical(uint16_t value) override { hb_retl(value != 0); }
-  void ReturnString(const char* text) override { hb_retc(text == nullptr ? "" : text); }
+  // The routines' answers are short (a document code is two characters):
+  // counted here, they spare hb_retc's call of strlen.
+  void ReturnString(const char* text) override {
+    if (text == nullptr || text[0] == '\0') return hb_retc_null();
+    size_t length = text[1] == '\0' ? 1 : 2;
+    if (length == 2 && text[2] != '\0') length += std::strlen(text + 2);
+    hb_retclen(text, length);
+  }
   void ReturnNil() override {}
 };
 
 // The reference form: pointers to the first eight parameters' values.
-struct ReferenceParams {
-  RefParam refs[kMaxRefParams];
-  double numbers[kMaxRefParams];
-  uint16_t logicals[kMaxRefParams];
-  int count = 0;
-
+struct ReferenceParams : statement::ReferenceArgs {
   ReferenceParams() {
     const int passed = hb_pcount();
-    count = passed < kMaxRefParams ? passed : kMaxRefParams;
-    for (int i = 0; i < count; ++i) {
-      const int n = i + 1;
+    for (int n = 1; n <= passed && n <= kMaxRefParams; ++n) {
+      statement::Literal v;
       if (HB_ISCHAR(n)) {
-        refs[i] = {RefType::Character, hb_parc(n)};
+        v.kind = statement::ValueKind::Character;
+        v.text = hb_parc(n);
+        v.length = hb_parclen(n);
       } else if (HB_ISNUM(n)) {
-        numbers[i] = hb_parnd(n);
-        refs[i] = {RefType::Numeric, &numbers[i]};
+        v.kind = statement::ValueKind::Floating;
+        v.floating = hb_parnd(n);
       } else if (HB_ISLOG(n)) {
-        logicals[i] = hb_parl(n) ? 1 : 0;
-        refs[i] = {RefType::Logical, &logicals[i]};
-      } else {
-        refs[i] = {RefType::Nil, nullptr};
+        v.kind = statement::ValueKind::Logical;
+        v.logical = hb_parl(n) != 0;
       }
+      Add(v);
     }
   }
 };
@@ -73,7 +72,7 @@ struct Binding {
   HarbourPc pc{console};
   ProgramRun run{pc};
   HarbourRunTime runTime;
-  const std::vector<const Routine*>& routines = ProgramRun::Table().All();
+  const Routine* const* routines = ProgramRun::Table().All().data();
   std::map<char, std::filesystem::path> drives;
 };
 
@@ -103,12 +102,28 @@ void SetDrive(char letter, const std::filesystem::path& dir) {
   b.drives = std::move(drives);
 }
 
+// One routine call on Harbour's screen, as the program run's own calls
+// are: it starts and ends on the PC (HarbourPc, so the calls are direct).
+class RoutineCall {
+ public:
+  explicit RoutineCall(HarbourPc& pc) : pc_(pc) { pc_.RoutineStarted(); }
+  ~RoutineCall() { pc_.RoutineEnded(); }
+  RoutineCall(const RoutineCall&) = delete;
+  RoutineCall& operator=(const RoutineCall&) = delete;
+
+ private:
+  HarbourPc& pc_;
+};
+
 void CallRoutine(size_t index) {
-  Binding& b = TheBinding();
+  Binding& b = theBinding != nullptr ? *theBinding : TheBinding();
   const Routine& r = *b.routines[index];
   try {
+    // The plain form, an index key's FNLDDOC among them, entered straight
+    // from here: the shortest path from Harbour's stack to the routine.
     if (r.form == Form::Plain) {
-      b.run.Invoke(r, b.runTime);
+      RoutineCall call(b.pc);
+      if (r.plain != nullptr) r.plain(b.run, b.runTime);
     } else {
       ReferenceParams params;
       b.run.InvokeReference(r, params.refs, params.count);

@@ -1,11 +1,18 @@
 #include "harbour/harbour_pc.h"
 
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "hbapi.h"
 #include "hbapicdp.h"
 #include "hbapigt.h"
+#include "hbgtcore.h"
+#include "hbset.h"
 #include "inkey.ch"
 #include "setcurs.ch"
 
+#include "host/compose.h"
 #include "host/keyboard.h"
 #include "platform/dos_files.h"
 #include "platform/pc.h"
@@ -34,38 +41,15 @@ uint8_t FromScreen(HB_USHORT wc) {
 
 bool TextMode(uint8_t mode) { return mode <= 3 || mode == kMonoMode; }
 
-// The Clipper colours of the CGA's mode-4 palette: black, cyan, magenta,
-// white.
-constexpr int kPaletteColour[4] = {0x0, 0x3, 0x5, 0xF};
-constexpr HB_USHORT kUpperHalf = 0x2580;  // the top half of a cell filled
-
-// The colour that most pixels of a block of the picture have.
-int BlockColour(const uint8_t* video, int x0, int y0, int width, int height) {
-  int count[4] = {};
-  for (int y = y0; y < y0 + height; ++y) {
-    const uint8_t* line = video + (y & 1) * kCgaOddBank + (y / 2) * 80;
-    for (int x = x0; x < x0 + width; ++x) ++count[(line[x / 4] >> (6 - (x % 4) * 2)) & 3];
-  }
-  int best = 0;
-  for (int i = 1; i < 4; ++i)
-    if (count[i] > count[best]) best = i;
-  return best;
-}
-
-// Mode 4's 320 x 200 pixels on an 80 x 25 screen: each cell two blocks of
-// 4 x 4 pixels, one above the other.
+// A graphics mode on Harbour's screen exactly as fnrun shows it on a
+// terminal of the same size: the same scaling, half blocks and colours.
 void ShowPicture(ModelPc& pc) {
-  const uint8_t* video = pc.Memory() + LinearAddress(kColourSegment, 0);
-  const int rows = hb_gtMaxRow() + 1 < 25 ? hb_gtMaxRow() + 1 : 25;
-  const int cols = hb_gtMaxCol() + 1 < 80 ? hb_gtMaxCol() + 1 : 80;
+  const host::TermImage image = host::Compose(pc, hb_gtMaxCol() + 1, hb_gtMaxRow() + 1);
   hb_gtDispBegin();
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) {
-      const int top = kPaletteColour[BlockColour(video, c * 4, r * 8, 4, 4)];
-      const int bottom = kPaletteColour[BlockColour(video, c * 4, r * 8 + 4, 4, 4)];
-      // A bright background would blink on some terminals: white stays grey.
-      const int back = bottom == 0xF ? 0x7 : bottom;
-      hb_gtPutScrChar(r, c, (back << 4) | top, 0, kUpperHalf);
+  for (int r = 0; r < image.rows; ++r)
+    for (int c = 0; c < image.columns; ++c) {
+      const host::TermCell& cell = image.At(r, c);
+      hb_gtPutScrChar(r, c, cell.bg << 4 | cell.fg, 0, static_cast<HB_USHORT>(cell.glyph));
     }
   hb_gtDispEnd();
   hb_gtFlush();
@@ -216,23 +200,98 @@ Key HarbourConsole::WaitKey(ModelPc& pc) {
   return key;
 }
 
-void HarbourConsole::Bell() { hb_gtTone(800.0, 1.0); }
+// The terminal's bell, at once: a tone's length is paced by the PC as it
+// sounds, as in fnrun, never by the bell.
+void HarbourConsole::Bell() {
+  PHB_GT gt = hb_gt_Base();
+  if (gt == nullptr) return;
+  HB_GTSELF_BELL(gt);
+  hb_gt_BaseFree(gt);
+}
 
 bool HarbourConsole::OffersMouse() { return hb_mouseIsPresent(); }
 
 namespace {
+
+// The directory the program started in, taken as it loads, before any of
+// its code can change directory: drive C: unless FNSETDRIVE names another.
+const std::filesystem::path& StartDirectory() {
+  static const std::filesystem::path dir = [] {
+    std::error_code ec;
+    std::filesystem::path d = std::filesystem::current_path(ec);
+    return ec ? std::filesystem::path(".") : d;
+  }();
+  return dir;
+}
+[[maybe_unused]] const bool kStartTaken = !StartDirectory().empty();
+
 host::HostSettings Settings(HarbourConsole& console) {
   host::HostSettings s;
   s.console = &console;
+  s.drives = {{'C', StartDirectory()}};
   return s;
 }
+
 }  // namespace
 
 HarbourPc::HarbourPc(HarbourConsole& console) : HostPc(Settings(console)) { RedirectVideo(true); }
 
 void HarbourPc::SetDrives(std::map<char, std::filesystem::path> drives) {
-  if (drives.count('C') == 0) drives['C'] = std::filesystem::current_path();
+  if (drives.count('C') == 0) drives['C'] = StartDirectory();
   ReplaceFiles(std::make_unique<DosFiles>(drives));
+  followed_.clear();
+}
+
+// Harbour's current directory is the process's. Taken again only when it
+// changed since DOS last took it (another path, or another directory at
+// the same path).
+void HarbourPc::FollowHarbour() {
+  char buffer[PATH_MAX];
+  const char* cwd = ::getcwd(buffer, sizeof buffer);
+  struct stat st {};
+  std::string now;
+  if (cwd != nullptr && ::stat(cwd, &st) == 0)
+    now = std::string(cwd) + '\0' + std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino);
+  if (!now.empty() && now == followed_) return;
+  Files().FollowHostDirectory(cwd != nullptr ? cwd : "");
+  followed_ = now;
+}
+
+DosAnswer HarbourPc::MakeDirectory(const char* path) {
+  FollowHarbour();
+  // As Harbour names what it makes: SET DIRCASE, and for the last name of
+  // a path SET FILECASE where DIRCASE is mixed.
+  const int dirCase = hb_setGetDirCase();
+  const int madeCase = dirCase != HB_SET_CASE_MIXED ? dirCase : hb_setGetFileCase();
+  Files().SetLowerCaseNames(madeCase == HB_SET_CASE_LOWER);
+  return HostPc::MakeDirectory(path);
+}
+
+DosAnswer HarbourPc::RemoveDirectory(const char* path) {
+  FollowHarbour();
+  return HostPc::RemoveDirectory(path);
+}
+
+// A change on the current drive moves the program too, through the
+// directory DOS opened, so Harbour's file functions follow it.
+DosAnswer HarbourPc::ChangeDirectory(const char* path) {
+  FollowHarbour();
+  DosAnswer answer = HostPc::ChangeDirectory(path);
+  if (!answer.ok) return answer;
+  const int fd = Files().OpenCurrentDirectory();
+  const bool moved = fd < 0 || ::fchdir(fd) == 0;  // another drive: Harbour stays
+  if (fd >= 0) ::close(fd);
+  followed_.clear();
+  if (!moved) {
+    FollowHarbour();
+    return {false, dos_error::kPathNotFound};
+  }
+  return answer;
+}
+
+DosAnswer HarbourPc::Open(const char* name, uint8_t access) {
+  FollowHarbour();
+  return HostPc::Open(name, access);
 }
 
 // Harbour's screen is looked at only when a routine touches video memory,
@@ -258,14 +317,6 @@ void HarbourPc::EndUpdate() {
   updating_ = false;
 }
 
-void HarbourPc::RoutineStarted() { ++depth_; }
-
-void HarbourPc::RoutineEnded() {
-  if (--depth_ > 0) return;
-  EndUpdate();
-  measured_ = false;
-}
-
 void HarbourPc::KeyWaitStarts() { EndUpdate(); }
 
 // The screen may have changed size while the user looked at it.
@@ -289,17 +340,39 @@ bool HarbourPc::OnScreen(uint32_t linear, int* row, int* column, bool* attribute
 uint8_t HarbourPc::VideoRead(uint32_t linear) {
   int row, column;
   bool attribute;
+  justRead_ = false;
   if (!OnScreen(linear, &row, &column, &attribute)) return HostPc::VideoRead(linear);
   int colour = 0;
   HB_BYTE attr = 0;
   HB_USHORT ch = 0;
   if (hb_gtGetScrChar(row, column, &colour, &attr, &ch) != HB_SUCCESS) return 0;
-  return attribute ? static_cast<uint8_t>(colour) : FromScreen(ch);
+  if (attribute) return static_cast<uint8_t>(colour);
+  const uint8_t code = FromScreen(ch);
+  const CellFlags seen{true, code, static_cast<uint8_t>(attr & kKeptFlags)};
+  lastRead_ = seen;
+  readFlags_[CellIndex(linear)].Saw(seen);
+  justRead_ = true;
+  return code;
+}
+
+// A character written takes Harbour's flags (box drawing, shadow) from the
+// cell it came from: the one read just before when it is that character (a
+// move); else the cell keeps its own when it holds that character already,
+// or takes those it had when one of the last two characters read there was
+// this one (a background put back from a snapshot). Any other has none.
+uint8_t HarbourPc::FlagsFor(uint32_t linear, uint8_t code, bool afterRead, uint8_t current,
+                            uint8_t flags) const {
+  if (afterRead && lastRead_.code == code) return lastRead_.flags;
+  if (current == code) return static_cast<uint8_t>(flags & kKeptFlags);
+  const CellFlags* seen = readFlags_[CellIndex(linear)].Of(code);
+  return seen != nullptr ? seen->flags : 0;
 }
 
 void HarbourPc::VideoWrite(uint32_t linear, uint8_t value) {
   int row, column;
   bool attribute;
+  const bool afterRead = justRead_;
+  justRead_ = false;
   if (!OnScreen(linear, &row, &column, &attribute)) return HostPc::VideoWrite(linear, value);
   BeginUpdate();
   int colour = 0;
@@ -308,10 +381,12 @@ void HarbourPc::VideoWrite(uint32_t linear, uint8_t value) {
   hb_gtGetScrChar(row, column, &colour, &attr, &ch);
   if (attribute) {
     colour = value;
+    attr &= kKeptFlags;
   } else {
+    attr = FlagsFor(linear, value, afterRead, FromScreen(ch), attr);
     ch = ToScreen(value);
   }
-  hb_gtPutScrChar(row, column, colour, 0, ch);
+  hb_gtPutScrChar(row, column, colour, attr, ch);
 }
 
 void HarbourPc::SetVideoMode(uint8_t mode) {

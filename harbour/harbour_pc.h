@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "host/console.h"
 #include "host/host_pc.h"
@@ -38,12 +40,25 @@ class HarbourPc final : public host::HostPc {
  public:
   explicit HarbourPc(HarbourConsole& console);
 
-  // Drive letter to directory; C: is the program's current directory
+  // Drive letter to directory; C: is the directory the program started in
   // unless given here.
   void SetDrives(std::map<char, std::filesystem::path> drives);
 
-  void RoutineStarted() override;
-  void RoutineEnded() override;
+  // One DOS for the program and the routines: every file request first
+  // takes Harbour's current directory (the process's) as DOS's current
+  // drive and directory, and a change of directory is made for both.
+  // FNMKDIR names follow Harbour's SET DIRCASE and SET FILECASE.
+  DosAnswer MakeDirectory(const char* path) override;
+  DosAnswer RemoveDirectory(const char* path) override;
+  DosAnswer ChangeDirectory(const char* path) override;
+  DosAnswer Open(const char* name, uint8_t access) override;
+
+  void RoutineStarted() override { ++depth_; }
+  void RoutineEnded() override {
+    if (--depth_ > 0) return;
+    if (updating_) EndUpdate();
+    measured_ = false;
+  }
   void SetVideoMode(uint8_t mode) override;
   // Harbour's cursor: its position, and its shape as scan lines.
   CursorInfo ReadCursor(uint8_t page) override;
@@ -58,9 +73,36 @@ class HarbourPc final : public host::HostPc {
   void VideoWrite(uint32_t linear, uint8_t value) override;
 
  private:
+  // Harbour's own flags of a cell, as seen when its character was read.
+  struct CellFlags {
+    bool known = false;
+    uint8_t code = 0;   // the character, code page 437
+    uint8_t flags = 0;  // HB_GT_ATTR_BOX and HB_GT_ATTR_SHADOW
+  };
+  // The last two characters read at a cell: the one a snapshot saw there
+  // stays known while a window's cells pass over it.
+  struct CellHistory {
+    CellFlags latest, before;
+    void Saw(const CellFlags& seen) {
+      if (latest.known && latest.code != seen.code) before = latest;
+      latest = seen;
+    }
+    const CellFlags* Of(uint8_t code) const {
+      if (latest.known && latest.code == code) return &latest;
+      if (before.known && before.code == code) return &before;
+      return nullptr;
+    }
+  };
+  static constexpr uint8_t kKeptFlags = 0x03;
+  static constexpr size_t kVideoCells = 0x4000;  // the 32 KiB of a text mode's pages
+  static size_t CellIndex(uint32_t linear) { return (linear / 2) % kVideoCells; }
+
   // The cell of Harbour's screen that a video memory byte stands for.
   bool OnScreen(uint32_t linear, int* row, int* column, bool* attribute);
+  uint8_t FlagsFor(uint32_t linear, uint8_t code, bool afterRead, uint8_t current,
+                   uint8_t flags) const;
   void MeasureScreen();
+  void FollowHarbour();
   void BeginUpdate();
   void EndUpdate();
 
@@ -69,6 +111,10 @@ class HarbourPc final : public host::HostPc {
   bool updating_ = false;  // a display update is open
   int maxRow_ = 24;
   int maxCol_ = 79;
+  std::string followed_;   // Harbour's directory as DOS last took it; empty: take it again
+  CellFlags lastRead_;     // the character read last
+  bool justRead_ = false;  // and nothing of video memory touched since
+  std::vector<CellHistory> readFlags_ = std::vector<CellHistory>(kVideoCells);
 };
 
 }  // namespace fn::harbour

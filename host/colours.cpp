@@ -1,15 +1,10 @@
 #include "host/colours.h"
 
+#include "platform/pc.h"
+
 namespace fn::host {
 
 namespace {
-
-constexpr Rgb kPc[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
 
 // The PC orders its colours blue, green, red; ANSI orders red, green, blue.
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -38,7 +33,11 @@ int Exact(uint8_t colour, int colours) {
 
 }  // namespace
 
-Rgb PcColour(uint8_t colour) { return kPc[colour & 0x0F]; }
+Rgb PcColour(uint8_t colour) {
+  const uint32_t rgb = kPcColourRgb[colour & 0x0F];
+  return {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+          static_cast<uint8_t>(rgb)};
+}
 
 int Nearest256(Rgb c) {
   int best = 16;

@@ -9,7 +9,6 @@ namespace fn::host {
 namespace {
 
 constexpr uint32_t kCgaMemory = LinearAddress(kColourSegment, 0);
-constexpr char32_t kUpperHalf = U'\u2580';
 
 bool IsText(uint8_t mode) { return mode <= 3 || mode == 7; }
 
@@ -132,10 +131,11 @@ TermImage Graphics(ModelPc& pc, int columns, int rows) {
     for (int ox = 0; ox < width; ++ox) {
       const uint8_t upper = sample(ox, oy);
       const uint8_t lower = oy + 1 < halves ? sample(ox, oy + 1) : 0;
+      const HalfBlockCell half = HalfBlock(upper, lower);
       TermCell& cell = img.At(top + oy / 2, left + ox);
-      cell.fg = upper;
-      cell.bg = lower;
-      cell.glyph = upper == lower ? U' ' : kUpperHalf;
+      cell.fg = half.fg;
+      cell.bg = half.bg;
+      cell.glyph = half.glyph;
     }
   }
   return img;

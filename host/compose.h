@@ -39,8 +39,4 @@ struct TermImage {
 // needs. A graphics mode fills as much as keeps the picture's 4:3 shape.
 TermImage Compose(ModelPc& pc, int columns, int rows);
 
-// Colours of mode 4 as the BIOS leaves them after setting the mode:
-// background black, then light cyan, light magenta, white.
-constexpr uint8_t kMode4Colours[4] = {0, 11, 13, 15};
-
 }  // namespace fn::host

@@ -1,12 +1,12 @@
 #include "host/host_pc.h"
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
 #include <thread>
-
-#include "viewer/viewer_file.h"
 
 namespace fn::host {
 
@@ -155,8 +155,9 @@ void HostPc::Out(uint16_t port, uint8_t value) {
     audioTried_ = true;
     audio_ = settings_.openAudio ? settings_.openAudio() : nullptr;
   }
-  // Without a sound device the viewer's beep still speaks, as the bell.
-  if (!audio_ && starts && counter == ViewerFile::kBeepCounter) console_->Bell();
+  // Without a sound device every tone still speaks as it starts, as the
+  // terminal's bell: the viewer's beep and the application's SOUND alike.
+  if (!audio_ && starts) console_->Bell();
 }
 
 void HostPc::Spin(uint32_t iterations) {
@@ -196,6 +197,9 @@ void HostPc::Pace(double seconds) {
 DosAnswer HostPc::SetHandleCount(uint16_t count) {
   if (console_ == nullptr) return ModelPc::SetHandleCount(count);
   if (count <= kDosDefaultHandles) return {true, 0};
+#ifdef _WIN32
+  return {true, 0};  // Windows sets no limit of open files that a DOS count reaches
+#else
   struct rlimit limit;
   if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return {false, dos_error::kInsufficientMemory};
   if (limit.rlim_max != RLIM_INFINITY && count > limit.rlim_max)
@@ -203,6 +207,7 @@ DosAnswer HostPc::SetHandleCount(uint16_t count) {
   limit.rlim_cur = count;
   if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return {false, dos_error::kInsufficientMemory};
   return {true, 0};
+#endif
 }
 
 uint16_t HostPc::MouseReset() {

@@ -1,4 +1,7 @@
 #pragma once
+#ifdef _WIN32
+#include "host/windows/terminal.h"  // the Windows console
+#else
 // The user's terminal: ncurses reads the keys, and the writer sends only
 // what changed from one image to the next. It is taken over at the first Show
 // (alternate screen, keys one at a time, Ctrl+C a key and not a signal) and
@@ -41,3 +44,4 @@ class Terminal : public Console {
 };
 
 }  // namespace fn::host
+#endif

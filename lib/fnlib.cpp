@@ -89,6 +89,10 @@ double Value::Number() const {
 
 std::string Value::Literal() const { return fn::ToLiteral(Inner(*this)); }
 
+VersionNumber Version() { return {FNLIB_VERSION_MAJOR, FNLIB_VERSION_MINOR, FNLIB_VERSION_PATCH}; }
+
+const char* VersionString() { return FNLIB_VERSION_STRING; }
+
 const char* Routine::Name() const {
   return entry_ == nullptr ? "" : static_cast<const fn::Routine*>(entry_)->name;
 }

@@ -1,11 +1,13 @@
 #include "platform/dos_files.h"
 
+#ifndef _WIN32
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifndef _WIN32  // Windows keeps its files in dos_files_windows.cpp
 // An open host descriptor, closed when it goes.
 class Fd {
  public:
@@ -40,6 +43,7 @@ class Fd {
  private:
   int fd_;
 };
+#endif
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -47,6 +51,7 @@ bool Refused(unsigned char c) {
   return c < 0x20 || c == 0x7F || std::strchr("\"*+,/:;<=>?[\\]|", c) != nullptr;
 }
 
+#ifndef _WIN32
 long Openat2(int dirFd, const char* path, int flags, uint64_t resolve) {
   open_how how{};
   how.flags = static_cast<uint64_t>(flags);
@@ -66,9 +71,11 @@ LinkRule DefaultLinkRule() {
   }();
   return rule;
 }
+#endif
 
 }  // namespace
 
+#ifndef _WIN32
 struct DosFiles::Place {
   char drive = 'C';
   std::vector<std::string> dirs;     // host names of the directories that hold the last name
@@ -83,6 +90,7 @@ struct DosFiles::Place {
     return n;
   }
 };
+#endif
 
 std::optional<std::string> DosFiles::DosName(std::string_view given) {
   std::string s(given);
@@ -135,6 +143,7 @@ std::string DosFiles::AliasFor(std::string_view hostName) {
   return ext.empty() ? base : base + "." + ext;
 }
 
+#ifndef _WIN32
 DosFiles::DosFiles(std::map<char, fs::path> drives, int maxHandles)
     : folded_(std::make_unique<FoldedNames>()),
       handles_(static_cast<size_t>(maxHandles)),
@@ -149,6 +158,7 @@ DosFiles::DosFiles(std::map<char, fs::path> drives, int maxHandles)
       dir = root.parent_path().empty() ? fs::path(".") : root.parent_path();
     }
     d.fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    d.hostRoot = fs::canonical(dir, ec).string();
     drives_[UpperAscii(letter)] = std::move(d);
   }
   if (drives_.count('C') != 0 || drives_.empty())
@@ -384,6 +394,7 @@ std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath, uin
     }
   }
   const bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
+  if (!absolute && d.lost) return std::nullopt;
   std::vector<std::string> names;
   if (!absolute)
     for (const std::string& n : d.cwd) names.push_back(*DosName(n));
@@ -430,7 +441,12 @@ DosAnswer DosFiles::MakeDirectory(const std::string& path) {
   const Drive& d = drives_.at(p->drive);
   if (p->dosName.empty() || p->entry || p->device || !d.onlyEntry.empty())
     return {false, dos_error::kAccessDenied};  // the root, or a name that exists
-  if (::mkdirat(p->parent.get(), p->dosName.c_str(), 0777) != 0)
+  std::string made = p->dosName;
+  if (lowerNames_)
+    std::transform(made.begin(), made.end(), made.begin(), [](char c) {
+      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+  if (::mkdirat(p->parent.get(), made.c_str(), 0777) != 0)
     return {false, errno == ENOENT ? dos_error::kPathNotFound : dos_error::kAccessDenied};
   return {true, 0};
 }
@@ -469,6 +485,7 @@ DosAnswer DosFiles::ChangeDirectory(const std::string& path) {
   Fd dir(OpenBeneath(d, names, O_PATH | O_DIRECTORY));
   if (!dir) return {false, dos_error::kPathNotFound};
   d.cwd = names;
+  d.lost = false;
   return {true, 0};
 }
 
@@ -508,6 +525,8 @@ DosAnswer DosFiles::Open(const std::string& name, uint8_t access) {
   return {true, static_cast<uint32_t>(kFirstHandle + slot)};
 }
 
+#endif
+
 DosFiles::Handle* DosFiles::Find(uint16_t handle) {
   if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int>(handles_.size()))
     return nullptr;
@@ -519,6 +538,7 @@ const DosFiles::Handle* DosFiles::Find(uint16_t handle) const {
   return const_cast<DosFiles*>(this)->Find(handle);
 }
 
+#ifndef _WIN32
 DosAnswer DosFiles::Close(uint16_t handle) {
   Handle* h = Find(handle);
   if (h == nullptr) return {false, dos_error::kInvalidHandle};
@@ -571,6 +591,8 @@ DosAnswer DosFiles::Seek(uint16_t handle, uint32_t offset, SeekFrom from) {
   return {true, h->position};
 }
 
+#endif
+
 std::optional<uint32_t> DosFiles::Position(uint16_t handle) const {
   const Handle* h = Find(handle);
   if (h == nullptr) return std::nullopt;
@@ -589,6 +611,84 @@ std::string DosFiles::CurrentDirectory(char drive) const {
   std::string s;
   for (const std::string& n : d->second.cwd) s += "\\" + *DosName(n);
   return s.empty() ? "\\" : s;
+}
+
+#ifndef _WIN32  // the Harbour binding follows a host directory on POSIX hosts only
+// The host names below a drive's root that lead to hostDir, when DOS can
+// give each of them: its own DOS name but for case, found as itself.
+std::optional<std::vector<std::string>> DosFiles::HostNamesTo(const Drive& d,
+                                                              const std::string& hostDir) const {
+  const std::string& root = d.hostRoot;
+  if (d.fd < 0 || !d.onlyEntry.empty() || root.empty()) return std::nullopt;
+  if (hostDir.compare(0, root.size(), root) != 0) return std::nullopt;
+  if (hostDir.size() > root.size() && root != "/" && hostDir[root.size()] != '/')
+    return std::nullopt;
+  std::vector<std::string> names;
+  std::string part;
+  for (size_t i = root.size(); i <= hostDir.size(); ++i) {
+    if (i == hostDir.size() || hostDir[i] == '/') {
+      if (!part.empty()) names.push_back(part);
+      part.clear();
+    } else {
+      part += hostDir[i];
+    }
+  }
+  std::vector<std::string> walked;
+  for (size_t i = 0; i < names.size(); ++i) {
+    Fd dir(OpenBeneath(d, walked, O_PATH | O_DIRECTORY));
+    if (!dir || !IsDosName(names[i])) return std::nullopt;
+    auto e = FindEntry(d, dir.get(), i, *DosName(names[i]));
+    if (!e || *e != names[i]) return std::nullopt;
+    walked.push_back(names[i]);
+  }
+  // The same directory, not one that took its place under the same path.
+  Fd dir(OpenBeneath(d, names, O_PATH | O_DIRECTORY));
+  struct stat there, here;
+  if (!dir || ::fstat(dir.get(), &there) != 0 || ::stat(hostDir.c_str(), &here) != 0 ||
+      there.st_dev != here.st_dev || there.st_ino != here.st_ino)
+    return std::nullopt;
+  return names;
+}
+
+bool DosFiles::FollowHostDirectory(const std::string& hostDir) {
+  char best = 0;
+  std::vector<std::string> bestNames;
+  for (const auto& [letter, d] : drives_) {
+    auto names = HostNamesTo(d, hostDir);
+    if (!names) continue;
+    const bool better = best == 0 || letter == current_ ||
+                        (best != current_ && d.hostRoot.size() > drives_.at(best).hostRoot.size());
+    if (better) {
+      best = letter;
+      bestNames = std::move(*names);
+    }
+  }
+  if (best == 0) {
+    auto it = drives_.find(current_);
+    if (it != drives_.end()) {
+      it->second.lost = true;
+      it->second.cwd.clear();
+    }
+    return false;
+  }
+  current_ = best;
+  Drive& d = drives_.at(best);
+  d.cwd = std::move(bestNames);
+  d.lost = false;
+  return true;
+}
+
+int DosFiles::OpenCurrentDirectory() const {
+  auto it = drives_.find(current_);
+  if (it == drives_.end() || it->second.lost || it->second.fd < 0) return -1;
+  return OpenBeneath(it->second, it->second.cwd, O_PATH | O_DIRECTORY);
+}
+
+#endif
+
+bool DosFiles::CurrentDirectoryLost() const {
+  auto it = drives_.find(current_);
+  return it == drives_.end() || it->second.lost;
 }
 
 }  // namespace fn

@@ -95,6 +95,25 @@ class DosFiles {
   // DOS's current directory of a drive, as "\NAME\NAME".
   std::string CurrentDirectory(char drive) const;
 
+  // --- For a host program that shares DOS's current directory (Harbour) ---
+  // Makes the drive whose directory holds hostDir (an absolute host path
+  // without links, as getcwd gives it) current, with hostDir as its
+  // current directory, where DOS's names lead there from the drive's root;
+  // the current drive is kept where it holds hostDir too, else the drive
+  // with the longest root. Where no drive reaches hostDir (it lies outside
+  // every drive, or below a name DOS cannot give) the current drive stays
+  // and its current directory is lost: names relative to it are not found
+  // (03h) until a change of directory from a root. Answers whether a drive
+  // reaches it.
+  bool FollowHostDirectory(const std::string& hostDir);
+  // The current drive's current directory, opened O_PATH (for fchdir); -1
+  // when it is lost.
+  int OpenCurrentDirectory() const;
+  bool CurrentDirectoryLost() const;
+  // Whether MakeDirectory gives the host the name in lower case rather than
+  // DOS's upper case.
+  void SetLowerCaseNames(bool lower) { lowerNames_ = lower; }
+
   LinkRule Links() const { return links_; }
   // Tests choose the walk that stands in where openat2 is missing.
   void SetLinkRule(LinkRule rule) { links_ = rule; }
@@ -105,6 +124,8 @@ class DosFiles {
     std::string onlyEntry;         // a one-file drive: the host name of its file
     std::string onlyDos;           // and its DOS name
     std::vector<std::string> cwd;  // host names below the root
+    std::string hostRoot;          // the directory without links, for FollowHostDirectory
+    bool lost = false;             // the current directory lies where DOS cannot name it
   };
   struct Handle {
     int fd = -1;
@@ -122,6 +143,8 @@ class DosFiles {
                 int flags) const;
   std::optional<std::string> FindEntry(const Drive& d, int dirFd, size_t depth,
                                        const std::string& dosName) const;
+  std::optional<std::vector<std::string>> HostNamesTo(const Drive& d,
+                                                      const std::string& hostDir) const;
   Handle* Find(uint16_t handle);
   const Handle* Find(uint16_t handle) const;
 
@@ -135,6 +158,7 @@ class DosFiles {
   char current_ = 'C';
   std::vector<Handle> handles_;
   LinkRule links_;
+  bool lowerNames_ = false;
 };
 
 }  // namespace fn

@@ -4,14 +4,16 @@ namespace fn {
 
 // clang-format off
 const NamedKey kNamedKeys[] = {
-    {"Esc", 0x1B, 0x01},   {"Enter", 0x0D, 0x1C}, {"Tab", 0x09, 0x0F},   {"Space", 0x20, 0x39},
-    {"Backspace", 0x08, 0x0E}, {"Home", 0, 0x47}, {"End", 0, 0x4F},      {"Up", 0, 0x48},
-    {"Down", 0, 0x50},     {"Left", 0, 0x4B},     {"Right", 0, 0x4D},    {"PgUp", 0, 0x49},
-    {"PgDn", 0, 0x51},     {"Ins", 0, 0x52},      {"Del", 0, 0x53},      {"F1", 0, 0x3B},
-    {"F2", 0, 0x3C},       {"F3", 0, 0x3D},       {"F4", 0, 0x3E},       {"F5", 0, 0x3F},
-    {"F6", 0, 0x40},       {"F7", 0, 0x41},       {"F8", 0, 0x42},       {"F9", 0, 0x43},
-    {"F10", 0, 0x44},      {"Ctrl-C", 0x03, 0x2E}, {"Grey-", 0, 0x4A},   {"Grey+", 0, 0x4E},
-    {"Pad5", 0, 0x4C},
+    {"Esc", 0x1B, scan::kEsc},     {"Enter", 0x0D, scan::kEnter}, {"Tab", 0x09, scan::kTab},
+    {"Space", 0x20, scan::kSpace}, {"Backspace", 0x08, scan::kBackspace},
+    {"Home", 0, scan::kHome},      {"End", 0, scan::kEnd},        {"Up", 0, scan::kUp},
+    {"Down", 0, scan::kDown},      {"Left", 0, scan::kLeft},      {"Right", 0, scan::kRight},
+    {"PgUp", 0, scan::kPgUp},      {"PgDn", 0, scan::kPgDn},      {"Ins", 0, scan::kIns},
+    {"Del", 0, scan::kDel},        {"F1", 0, scan::kF1},          {"F2", 0, scan::kF1 + 1},
+    {"F3", 0, scan::kF1 + 2},      {"F4", 0, scan::kF1 + 3},      {"F5", 0, scan::kF1 + 4},
+    {"F6", 0, scan::kF1 + 5},      {"F7", 0, scan::kF1 + 6},      {"F8", 0, scan::kF1 + 7},
+    {"F9", 0, scan::kF1 + 8},      {"F10", 0, scan::kF10},        {"Ctrl-C", 0x03, scan::kC},
+    {"Grey-", 0, scan::kGreyMinus}, {"Grey+", 0, scan::kGreyPlus}, {"Pad5", 0, scan::kPad5},
 };
 // clang-format on
 const size_t kNamedKeyCount = sizeof kNamedKeys / sizeof kNamedKeys[0];
@@ -35,7 +37,7 @@ uint8_t ScanCodeOf(char c) {
   static const char* const shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~",
                                         "|ZXCVBNM<>?"};
   static const uint8_t starts[] = {0x02, 0x10, 0x1E, 0x2B};
-  if (c == ' ') return 0x39;
+  if (c == ' ') return scan::kSpace;
   for (int r = 0; r < 4; ++r)
     for (int i = 0; rows[r][i] != '\0'; ++i)
       if (rows[r][i] == c || shifted[r][i] == c) return static_cast<uint8_t>(starts[r] + i);

@@ -106,6 +106,33 @@ constexpr bool MonoUnderline(uint8_t attribute) {
 constexpr bool MonoBright(uint8_t attribute) { return (attribute & kBrightBit) != 0; }
 constexpr bool MonoBrightBackground(uint8_t attribute) { return (attribute & kBlinkBit) != 0; }
 
+// --- Colours, for every view of the display (pictures, terminals, Harbour) ---
+// The sixteen text colours as an RGB monitor shows them, 0xRRGGBB (colour 6
+// is brown, not dark yellow).
+constexpr uint32_t kPcColourRgb[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+// The four colours of modes 4 and 5 as text colour numbers, as the BIOS
+// leaves them after setting the mode (palette 1, high intensity): black,
+// light cyan, light magenta, white; with the colour burst off (mode 5)
+// light red stands for magenta.
+constexpr uint8_t kMode4Colours[4] = {0, 11, 13, 15};
+constexpr uint8_t kMode5Colours[4] = {0, 11, 12, 15};
+
+// Two pixels, one above the other, in one character cell: the upper half
+// block in the upper colour on the lower colour, or a blank in the lower
+// colour where both are the same.
+constexpr uint16_t kUpperHalfBlock = 0x2580;  // Unicode
+struct HalfBlockCell {
+  uint16_t glyph;  // Unicode
+  uint8_t fg, bg;  // text colour numbers
+};
+constexpr HalfBlockCell HalfBlock(uint8_t upper, uint8_t lower) {
+  return upper == lower ? HalfBlockCell{0x20, upper, lower}
+                        : HalfBlockCell{kUpperHalfBlock, upper, lower};
+}
+
 // --- Keys ---
 // One key as the keyboard delivers it. Extended keys have ASCII 0.
 struct Key {
@@ -113,5 +140,32 @@ struct Key {
   uint8_t scan = 0;
   bool shift = false;
 };
+
+// Scan codes of a US keyboard's named keys, as INT 16h gives them in the
+// high byte; the extended keys (Home to Del, F1 to F10, the grey and pad
+// keys) come with ASCII 0.
+namespace scan {
+constexpr uint8_t kEsc = 0x01;
+constexpr uint8_t kBackspace = 0x0E;
+constexpr uint8_t kTab = 0x0F;
+constexpr uint8_t kEnter = 0x1C;
+constexpr uint8_t kC = 0x2E;  // Ctrl-C's key
+constexpr uint8_t kSpace = 0x39;
+constexpr uint8_t kF1 = 0x3B;  // F2 to F10 follow in order
+constexpr uint8_t kF10 = 0x44;
+constexpr uint8_t kHome = 0x47;
+constexpr uint8_t kUp = 0x48;
+constexpr uint8_t kPgUp = 0x49;
+constexpr uint8_t kGreyMinus = 0x4A;
+constexpr uint8_t kLeft = 0x4B;
+constexpr uint8_t kPad5 = 0x4C;
+constexpr uint8_t kRight = 0x4D;
+constexpr uint8_t kGreyPlus = 0x4E;
+constexpr uint8_t kEnd = 0x4F;
+constexpr uint8_t kDown = 0x50;
+constexpr uint8_t kPgDn = 0x51;
+constexpr uint8_t kIns = 0x52;
+constexpr uint8_t kDel = 0x53;
+}  // namespace scan
 
 }  // namespace fn

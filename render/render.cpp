@@ -15,13 +15,13 @@ constexpr uint32_t kColourText = LinearAddress(kColourSegment, 0),
                    kGraphics = LinearAddress(kColourSegment, 0);
 constexpr uint32_t kOddBank = kCgaOddBank;
 
-// The sixteen text colours, 0xRRGGBB.
-constexpr std::array<uint32_t, 16> kTextColours = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-constexpr std::array<uint32_t, 4> kMode4Colours = {0x000000, 0x55FFFF, 0xFF55FF, 0xFFFFFF};
-constexpr std::array<uint32_t, 4> kMode5Colours = {0x000000, 0x55FFFF, 0xFF5555, 0xFFFFFF};
+constexpr const uint32_t* kTextColours = kPcColourRgb;
+
+// A four-colour palette of text colour numbers as 0xRRGGBB.
+constexpr std::array<uint32_t, 4> Rgb(const uint8_t (&colours)[4]) {
+  return {kTextColours[colours[0]], kTextColours[colours[1]], kTextColours[colours[2]],
+          kTextColours[colours[3]]};
+}
 constexpr uint32_t kMonoNormal = 0xAAAAAA, kMonoBright = 0xFFFFFF, kBlack = 0x000000;
 constexpr int kUnderlineRow = 14;
 
@@ -123,10 +123,10 @@ Image RenderScreen(const uint8_t* memory, uint8_t mode, uint8_t columns) {
       RenderText(image, memory + kMonoText, text_columns, true);
       break;
     case 4:
-      RenderFourColour(image, memory, kMode4Colours);
+      RenderFourColour(image, memory, Rgb(kMode4Colours));
       break;
     case 5:
-      RenderFourColour(image, memory, kMode5Colours);
+      RenderFourColour(image, memory, Rgb(kMode5Colours));
       break;
     case 6:
       RenderTwoColour(image, memory);

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,8 @@ Image RenderScreen(const uint8_t* memory, uint8_t mode, uint8_t columns);
 // Writes `image` as an 8-bit RGB PNG file. On failure returns false and, when
 // `error` is not null, puts one line saying why into it.
 bool WritePng(const Image& image, const std::string& path, std::string* error);
+// The same to a file already open; `name` names it in the error. The file
+// is left open.
+bool WritePng(const Image& image, std::FILE* file, const std::string& name, std::string* error);
 
 }  // namespace fn

@@ -2,8 +2,10 @@
 // the bookkeeping application does. Build and run:
 //
 //   hbmk2 ledger.prg <build>/harbour/fnlib.hbc && ./ledger
+//   hbmk2 ledger.prg <prefix>/lib/fnlib/harbour/fnlib.hbc   (installed)
 //
 // "ledger AUTO" types its own keys: two vouchers, the trial balance, quit.
+// The vouchers stay in the year's directory from one run to the next.
 #include "inkey.ch"
 
 #define LEDGER_YEAR  "Y" + hb_ntos(Year(Date()))
@@ -12,10 +14,11 @@ PROCEDURE Main(cMode)
    LOCAL nChoice
    IF cMode != NIL .AND. Upper(cMode) == "AUTO"
       // Any key ends the picture; 1: enter a CR voucher and a PJ voucher,
-      // then Esc; 2: the trial balance, paged and left; 3: quit.
+      // a key after each "saved", then Esc; 2: the trial balance, paged and
+      // left; 3: quit.
       hb_keyPut({ K_SPACE, Asc("1"), ;
-         Asc("C"), Asc("R"), K_ENTER, Asc("1"), Asc("2"), Asc("3"), Asc("4"), Asc("."), Asc("5"), Asc("0"), K_ENTER, ;
-         Asc("P"), Asc("J"), K_ENTER, Asc("9"), Asc("9"), Asc("."), Asc("9"), Asc("5"), K_ENTER, ;
+         Asc("C"), Asc("R"), K_ENTER, Asc("1"), Asc("2"), Asc("3"), Asc("4"), Asc("."), Asc("5"), Asc("0"), K_ENTER, K_SPACE, ;
+         Asc("P"), Asc("J"), K_ENTER, Asc("9"), Asc("9"), Asc("."), Asc("9"), Asc("5"), K_ENTER, K_SPACE, ;
          K_ESC, Asc("2"), K_PGDN, K_ESC, Asc("3") })
    ENDIF
    SET SCOREBOARD OFF
@@ -37,14 +40,27 @@ PROCEDURE Main(cMode)
    CLS
    RETURN
 
+// A message that stays until a key is pressed.
+STATIC PROCEDURE Message(cText, lError)
+   IF lError != NIL .AND. lError
+      SOUND(220, 3)
+   ENDIF
+   @ 23, 2 SAY PadR(cText, 76)
+   @ 24, 2 SAY "Press a key"
+   Inkey(0)
+   @ 23, 0 CLEAR TO 24, 79
+   RETURN
+
 // The year's directory and its voucher file, indexed by ordering code.
+// The file is looked for as the database driver names it (VOUCHERS.dbf on
+// a case-sensitive file system), so a restart finds the vouchers saved.
 STATIC PROCEDURE OpenYear()
    IF !hb_DirExists(LEDGER_YEAR)
       IF !FNMKDIR(LEDGER_YEAR)
-         SOUND(220, 3)
+         Message("The directory " + LEDGER_YEAR + " cannot be made", .T.)
       ENDIF
    ENDIF
-   IF !hb_FileExists(LEDGER_YEAR + hb_ps() + "VOUCHERS.DBF")
+   IF !hb_dbExists(LEDGER_YEAR + hb_ps() + "VOUCHERS")
       dbCreate(LEDGER_YEAR + hb_ps() + "VOUCHERS", ;
          { { "CODE", "C", 2, 0 }, { "NUM", "N", 7, 0 }, { "AMOUNT", "N", 12, 2 } })
    ENDIF
@@ -97,14 +113,14 @@ STATIC PROCEDURE EnterVouchers()
       cCode := FNRDOC(AllTrim(FNDEFGET(5, 10)))
       nWidth := FNIL(6, 20)            // the amount field's width on screen
       IF cCode == "XX" .OR. nWidth != 11
-         SOUND(220, 3)                 // not a voucher type
+         Message(AllTrim(cType) + " is not a voucher type", .T.)
          LOOP
       ENDIF
       dbAppend()
       FIELD->CODE := cCode
       FIELD->NUM := RecNo()
       FIELD->AMOUNT := nAmount
-      @ 8, 2 SAY FNDOC(cCode) + " voucher " + hb_ntos(RecNo()) + " saved"
+      Message(FNDOC(cCode) + " voucher " + hb_ntos(RecNo()) + " saved")
    ENDDO
    RETURN
 
@@ -129,6 +145,6 @@ STATIC PROCEDURE TrialBalance()
    CLS
    @ 1, 2 SAY "Trial balance: PgUp PgDn Home End, Esc leaves"
    IF !FNVIEW(cFile)
-      SOUND(220, 3)
+      Message(cFile + " cannot be shown", .T.)
    ENDIF
    RETURN

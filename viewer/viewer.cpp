@@ -112,7 +112,6 @@ void Viewer::DrawPage() {
   uint16_t cell = 0;    // the cell pointer, counted in cells from the row's start
   uint16_t p = file_.PageStart();
   while (row < kPageHeight) {
-#ifndef FNLIB_REAL_MODE  // no room for it there; the steps below show the same
     if (offset <= column && column < rightLimit && cell < columns) {
       // Plain characters straight from the buffer, as many as the row and
       // the window have room for.
@@ -131,17 +130,12 @@ void Viewer::DrawPage() {
         continue;
       }
     }
-#endif
     // Once the row is full, or nothing of the line can reach the window,
     // the rest of the line up to its carriage return or line feed shows
     // nothing and is passed over.
-#ifdef FNLIB_REAL_MODE
-    const int16_t b = file_.ForwardStep(p);
-#else
     const bool passing = cell >= columns || rightLimit <= offset;
     const int16_t b =
         passing ? file_.ForwardTo(p, ViewerFile::kLineFeed, kCarriageReturn) : file_.ForwardStep(p);
-#endif
     if (b == ViewerFile::kNoByte) break;
     if (b == kCarriageReturn) {
       overprint = true;
@@ -205,20 +199,16 @@ void Viewer::PageDown() {
 }
 
 void Viewer::End() {
-#ifndef FNLIB_REAL_MODE
   // Once the top of page has moved on into the buffer's upper half, the
   // shortcut may leave the buffer and the top of page where the repeated
   // PgDn would pass on the way; the repetition then finishes the move.
   bool skip = endShortcut_ && !ShiftHeld();
-#endif
   // Compared as file offsets, so a slide of the buffer is no false stop.
   uint32_t before;
   do {
     before = file_.TopOfPage();
     PageDown();
-#ifndef FNLIB_REAL_MODE
     if (skip && file_.TopOfPage() != before) skip = file_.SkipToEnd() == ViewerFile::Skip::NotYet;
-#endif
   } while (file_.TopOfPage() != before);
   PageUp();
 }

@@ -83,29 +83,6 @@ int16_t ViewerFile::BackwardStep(uint16_t& p) {
   return text_[p];
 }
 
-#ifdef FNLIB_REAL_MODE
-
-// The real-mode build keeps to the steps one by one: its one 64 KiB segment
-// has no room for the scans below, and the steps read, beep and show
-// exactly what the scans do. End there goes PgDn by PgDn.
-int16_t ViewerFile::ForwardTo(uint16_t& p, uint8_t a, uint8_t b) {
-  for (;;) {
-    const int16_t next = ForwardStep(p);
-    if (next == kNoByte || next == a || next == b) return next;
-  }
-}
-
-int16_t ViewerFile::BackToLineFeed(uint16_t& p) {
-  for (;;) {
-    const int16_t next = BackwardStep(p);
-    if (next == kNoByte || next == kLineFeed) return next;
-  }
-}
-
-ViewerFile::Skip ViewerFile::SkipToEnd() { return Skip::Declined; }
-
-#else
-
 namespace {
 // Machine words of bytes, eight on a 64-bit PC.
 using Word = unsigned long;
@@ -191,8 +168,6 @@ ViewerFile::Skip ViewerFile::SkipToEnd() {
   BlockRead(last, kHalf, kHalf);  // short: the beep, and the data end
   return Skip::Done;
 }
-
-#endif  // FNLIB_REAL_MODE
 
 uint16_t ViewerFile::PageStart() {
   if (origin_ == kNothingLoaded) return 0;

@@ -9,13 +9,17 @@
 #include "dos/frame.h"
 #include "frame/frame.h"
 #include "frame/value.h"
+#include "statement/printer.h"
 
 namespace fn::dos {
 namespace {
 
-DosValue Floating(double d) {
-  DosValue v;
-  v.kind = DosValue::Kind::Floating;
+using statement::Literal;
+using statement::ValueKind;
+
+Literal Floating(double d) {
+  Literal v;
+  v.kind = ValueKind::Floating;
   v.floating = d;
   return v;
 }
@@ -54,20 +58,20 @@ TEST(DosFrame, FloatingParametersReadAsTheHostFrameReadsThem) {
     const Value param = Value::Floating(d);
     host.Enter({&param, 1});
     DosFrame dos;
-    const DosValue v = Floating(d);
+    const Literal v = Floating(d);
     dos.Enter(&v, 1);
     EXPECT_EQ(dos.ParamInt(1), host.ParamInt(1)) << d;
   }
 }
 
 TEST(DosFrame, ParametersByNumberAndTheReferenceForm) {
-  DosValue args[3];
-  args[0].kind = DosValue::Kind::Character;
+  Literal args[3];
+  args[0].kind = ValueKind::Character;
   args[0].text = "AB";
   args[0].length = 2;
-  args[1].kind = DosValue::Kind::Integer;
+  args[1].kind = ValueKind::Integer;
   args[1].integer = 70000;  // low 16 bits: 4464
-  args[2].kind = DosValue::Kind::Logical;
+  args[2].kind = ValueKind::Logical;
   args[2].logical = true;
   DosFrame f;
   f.Enter(args, 3);
@@ -77,17 +81,19 @@ TEST(DosFrame, ParametersByNumberAndTheReferenceForm) {
   EXPECT_EQ(f.ParamInt(2), 4464);
   EXPECT_EQ(f.ParamInt(1), 0);
   EXPECT_EQ(f.ParamInt(0), 0);
-  RefParam refs[kMaxRefParams];
-  ASSERT_EQ(f.ReferenceArgs(refs), 3);
+  statement::ReferenceArgs ref;
+  f.ReferenceArgs(ref);
+  ASSERT_EQ(ref.count, 3);
+  const RefParam* refs = ref.refs;
   EXPECT_EQ(refs[0].type, RefType::Character);
   EXPECT_EQ(refs[1].type, RefType::Numeric);
   EXPECT_EQ(*static_cast<const double*>(refs[1].value), 70000.0);
   EXPECT_EQ(*static_cast<const uint16_t*>(refs[2].value), 1);
 }
 
-std::string Printed(const DosValue& v) {
+std::string Printed(const Literal& v) {
   char out[4 * kResultSize + 3];  // as FNRUN.COM prints a line
-  AppendLiteral(v, out, 0, sizeof out);
+  statement::AppendLiteral(v, out, 0, sizeof out);
   return out;
 }
 
@@ -117,7 +123,7 @@ TEST(DosFrame, ALongResultIsCutAtItsAreaAndPrintingAtTheOutput) {
   f.ReturnString(text.c_str());
   EXPECT_EQ(f.Result().length, kResultSize - 1);
   char small[8];
-  EXPECT_EQ(AppendLiteral(f.Result(), small, 0, sizeof small), sizeof small - 1);
+  EXPECT_EQ(statement::AppendLiteral(f.Result(), small, 0, sizeof small), sizeof small - 1);
   EXPECT_STREQ(small, "\"xxxxxx");
 }
 

@@ -1,39 +1,40 @@
-// Converts a few document codes both ways, as an index key does, and exits
-// 0 when every answer is the one the table gives.
+// Converts a few document codes both ways, as an index key does, prints
+// each call with its answer and exits 0 when every answer is the one the
+// table gives.
 #include <fnlib/fnlib.h>
 
 #include <cstdio>
 
 int main() {
   using fnlib::Value;
+  std::printf("fnlib %s (built against %s)\n", fnlib::VersionString(), FNLIB_VERSION_STRING);
   fnlib::Run run;
   const fnlib::Routine fnldDoc = fnlib::Run::Find("FNLDDOC");  // found once, called often
 
   struct Case {
-    const char* routine;
-    const char* param;
+    fnlib::Routine routine;
+    Value param;
     const char* answer;
   };
   const Case cases[] = {
-      {"FNDOC", "11", "CR"},
-      {"FNRDOC", "CR", "11"},
-      {"FNRDOC", "ZZ", "XX"},
-      {"FNREV", "UL", "99"},
+      {fnlib::Run::Find("FNDOC"), Value::Character("11"), "CR"},
+      {fnlib::Run::Find("FNRDOC"), Value::Character("CR"), "11"},
+      {fnlib::Run::Find("FNRDOC"), Value::Character("ZZ"), "XX"},
+      {fnlib::Run::Find("FNREV"), Value::Character("UL"), "99"},
+      {fnldDoc, Value::Character("1"), "1"},
+      // A number where a code belongs answers the no-match text.
+      {fnlib::Run::Find("FNDOC"), Value::Integer(11), "  "},
   };
   int wrong = 0;
   for (const Case& c : cases) {
-    const Value v = run.Call(c.routine, {Value::Character(c.param)});
+    const Value v = run.Call(c.routine, {c.param});
+    std::printf("%s(%s) = %s\n", c.routine.Name(), c.param.Literal().c_str(), v.Literal().c_str());
     if (v.Text() != c.answer) {
-      std::printf("%s(\"%s\") gave %s, not \"%s\"\n", c.routine, c.param, v.Literal().c_str(),
-                  c.answer);
+      std::fprintf(stderr, "  wrong: the table gives \"%s\"\n", c.answer);
       ++wrong;
     }
   }
-  if (run.Call(fnldDoc, {Value::Character("1")}).Text() != "1") ++wrong;
-  // A number where a code belongs answers the no-match text.
-  if (run.Call("FNDOC", {Value::Integer(11)}).Text() != "  ") {
-    std::puts("FNDOC(11) is not two blanks");
-    ++wrong;
-  }
-  return wrong == 0 ? 0 : 1;
+  if (wrong != 0) return 1;
+  std::printf("%zu calls, every answer the table's\n", sizeof cases / sizeof cases[0]);
+  return 0;
 }

@@ -119,6 +119,33 @@ STATIC PROCEDURE ScrollAndWindow()
    cBefore := SaveScreen(0, 0, 24, 79)
    FNWINDOW(2, 75, 2, 79, "R")  // off the page's edge: nothing at all
    Check("FNWINDOW refused", SaveScreen(0, 0, 24, 79) == cBefore, .T.)
+
+   // A box Harbour drew keeps its box-drawing flag where FNWINDOW moves it,
+   // to the left and back; what the snapshot puts back has none.
+   CLS
+   FNWINDOW(0, 0, 24, 79, "S")
+   @ 5, 10 TO 7, 20
+   Check("box flag as drawn", ScreenBoxFlag(5, 10), .T.)
+   FNWINDOW(5, 10, 7, 20, "R")
+   FNWINDOW(5, 11, 7, 21, "R")
+   Check("FNWINDOW R corner flag", ScreenBoxFlag(5, 12), .T.)
+   Check("FNWINDOW R edge flag", ScreenBoxFlag(6, 12), .T.)
+   Check("FNWINDOW R edge char", SubStr(ScreenRow(6), 13, 1), Chr(179))
+   Check("FNWINDOW R strip put back", ScreenBoxFlag(6, 11), .F.)
+   FNWINDOW(5, 12, 7, 22, "L")
+   Check("FNWINDOW L flag", ScreenBoxFlag(7, 21), .T.)
+   Check("FNWINDOW L strip put back", ScreenBoxFlag(7, 22), .F.)
+   // A window slid across a box of the background: the box's cells it
+   // uncovers come back from the snapshot as box cells.
+   CLS
+   @ 15, 10 TO 17, 20
+   FNWINDOW(0, 0, 24, 79, "S")
+   @ 16, 21 SAY "W"
+   FNWINDOW(16, 21, 16, 21, "L")
+   FNWINDOW(16, 20, 16, 20, "L")
+   Check("FNWINDOW over a box", SubStr(ScreenRow(16), 20, 2), "W" + Chr(179))
+   Check("FNWINDOW box edge put back", ScreenBoxFlag(16, 20), .T.)
+   Check("FNWINDOW window cell no box", ScreenBoxFlag(16, 19), .F.)
    RETURN
 
 STATIC PROCEDURE Viewer()
@@ -252,3 +279,18 @@ STATIC FUNCTION ScreenRow(nRow)
 
 STATIC FUNCTION ScreenAttr(nRow, nCol)
    RETURN Asc(SubStr(SaveScreen(nRow, nCol, nRow, nCol), 2, 1))
+
+#pragma BEGINDUMP
+#include "hbapi.h"
+#include "hbapigt.h"
+
+/* Whether a cell of the screen carries Harbour's box-drawing flag. */
+HB_FUNC( SCREENBOXFLAG )
+{
+   int iColor = 0;
+   HB_BYTE bAttr = 0;
+   HB_USHORT usChar = 0;
+   hb_gtGetScrChar( hb_parni( 1 ), hb_parni( 2 ), &iColor, &bAttr, &usChar );
+   hb_retl( ( bAttr & HB_GT_ATTR_BOX ) != 0 );
+}
+#pragma ENDDUMP

@@ -165,7 +165,7 @@ void Tone(ModelPc& pc, uint16_t counter, uint32_t iterations) {
   pc.Out(0x61, pc.In(0x61) & ~0x03);
 }
 
-TEST(HostSpeaker, WithoutASoundDeviceTheViewerBeepRingsTheBell) {
+TEST(HostSpeaker, WithoutASoundDeviceEveryToneRingsTheBell) {
   struct Case {
     bool quiet;
     uint16_t counter;
@@ -173,7 +173,7 @@ TEST(HostSpeaker, WithoutASoundDeviceTheViewerBeepRingsTheBell) {
   };
   const Case cases[] = {
       {false, 0x0100, 1},  // the viewer's beep
-      {false, 4400, 0},    // another tone: silent
+      {false, 4400, 1},    // SOUND(440, 10)
       {true, 0x0100, 0},   // --quiet
   };
   for (const auto& c : cases) {

@@ -16,10 +16,32 @@
 #include <string>
 #include <string_view>
 
+#include "fnlib/version.h"
+
 // What the shared library exports: the classes below and nothing else.
+#if defined(_WIN32) && defined(fnlib_EXPORTS)
+#define FNLIB_API __declspec(dllexport)
+#elif defined(_WIN32)
+#define FNLIB_API __declspec(dllimport)
+#else
 #define FNLIB_API __attribute__((visibility("default")))
+#endif
 
 namespace fnlib {
+
+// A release of fnlib, major.minor.patch.
+struct VersionNumber {
+  int major = 0;
+  int minor = 0;
+  int patch = 0;
+  auto operator<=>(const VersionNumber&) const = default;
+};
+
+// The version of the library the program runs with; FNLIB_VERSION_MAJOR and
+// the others give the one it was compiled against. VersionString() is the
+// same as text, "1.0.0".
+FNLIB_API VersionNumber Version();
+FNLIB_API const char* VersionString();
 
 // A value of the application's language. Character values hold bytes of
 // code page 437, the PC's character set.

@@ -1,21 +1,99 @@
-# Makes the .deb of this build in a fresh directory and checks that it
-# holds the library, its headers, its package files, fnrun and its page.
-#   cmake -DBUILD_DIR=... -DWORK_DIR=... -P check_deb.cmake
-file(REMOVE_RECURSE ${WORK_DIR})
-execute_process(COMMAND cpack -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${WORK_DIR}
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-file(GLOB deb ${WORK_DIR}/*.deb)
-if(NOT rc EQUAL 0 OR NOT deb)
-  message(FATAL_ERROR "cpack -G DEB failed (${rc}):\n${out}")
+# Makes the Debian packages of the tree in a build of their own (the
+# package preset, in WORK_DIR/build, kept between runs so that a run
+# rebuilds only what changed), checks what each package holds, runs fnrun
+# and a program built against the packages from a throwaway root, and runs
+# lintian on them: any lintian error fails.
+#   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DCXX=... [-DHARBOUR_ROOT=...] -P check_deb.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/script_helpers.cmake)
+
+find_program(LINTIAN lintian)
+if(NOT LINTIAN)
+  message(FATAL_ERROR "lintian is not installed (scripts/setup installs it)")
 endif()
-execute_process(COMMAND dpkg-deb --contents ${deb} OUTPUT_VARIABLE contents RESULT_VARIABLE rc)
-foreach(want "/usr/bin/fnrun" "/usr/share/man/man1/fnrun.1" "/usr/include/fnlib/fnlib.h"
-             "/libfnlib.so.1" "/cmake/fnlib/fnlibConfig.cmake" "/pkgconfig/fnlib.pc")
-  string(FIND "${contents}" "${want}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the .deb lacks ${want}:\n${contents}")
+
+set(build ${WORK_DIR}/build)
+set(packages ${WORK_DIR}/packages)
+set(harbour "")
+if(HARBOUR_ROOT)
+  set(harbour -DHARBOUR_ROOT=${HARBOUR_ROOT})
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${build} --preset package
+  -DCMAKE_CXX_COMPILER=${CXX} ${harbour}
+  WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "configuring the package build failed:\n${out}")
+endif()
+run(${CMAKE_COMMAND} --build ${build} --parallel 4)
+file(REMOVE_RECURSE ${packages})
+run(cpack -G DEB --config ${build}/CPackConfig.cmake -B ${packages})
+file(GLOB debs ${packages}/*.deb)
+file(GLOB ddebs ${packages}/*.ddeb)
+
+# What each package must hold, and its control files.
+execute_process(COMMAND dpkg-architecture -qDEB_HOST_MULTIARCH OUTPUT_VARIABLE triplet
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(libdir ./usr/lib/${triplet})
+set(want_libfnlib1 ${libdir}/libfnlib.so.1.0.0 "${libdir}/libfnlib.so.1 -> libfnlib.so.1.0.0")
+set(want_libfnlib-dev ./usr/include/fnlib/fnlib.h ./usr/include/fnlib/version.h
+    "${libdir}/libfnlib.so -> libfnlib.so.1" ${libdir}/cmake/fnlib/fnlibConfig.cmake
+    ${libdir}/pkgconfig/fnlib.pc)
+set(want_fnrun ./usr/bin/fnrun ./usr/share/man/man1/fnrun.1.gz)
+foreach(name libfnlib1 libfnlib-dev fnrun)
+  file(GLOB deb ${packages}/${name}_*.deb)
+  if(NOT deb)
+    message(FATAL_ERROR "no package ${name} among: ${debs}")
+  endif()
+  run(dpkg-deb --contents ${deb})
+  expect(${name} "${out}" ${want_${name}} ./usr/share/doc/${name}/copyright
+    ./usr/share/doc/${name}/changelog.gz ./usr/share/doc/${name}/changelog.Debian.gz)
+  file(GLOB dbgsym ${packages}/${name}-dbgsym_*.ddeb)
+  if(name STREQUAL "libfnlib-dev")
+    run(dpkg-deb --field ${deb} Depends)
+    expect("libfnlib-dev's Depends" "${out}" "libfnlib1 (= ")
+  elseif(NOT dbgsym)
+    message(FATAL_ERROR "${name}'s debug symbols are in no -dbgsym package: ${ddebs}")
   endif()
 endforeach()
-execute_process(COMMAND dpkg-deb --field ${deb} Package Version OUTPUT_VARIABLE fields)
-message("${fields}")
-file(REMOVE_RECURSE ${WORK_DIR})
+
+# The library: its SONAME in shlibs, dpkg's ldconfig trigger and no script.
+file(GLOB lib ${packages}/libfnlib1_*.deb)
+set(control ${WORK_DIR}/control)
+file(REMOVE_RECURSE ${control})
+run(dpkg-deb --control ${lib} ${control})
+file(READ ${control}/shlibs shlibs)
+file(READ ${control}/triggers triggers)
+expect("libfnlib1's shlibs" "${shlibs}" "libfnlib 1 libfnlib1 (>= ")
+expect("libfnlib1's triggers" "${triggers}" "activate-noawait ldconfig")
+if(EXISTS ${control}/postinst OR EXISTS ${control}/postrm)
+  message(FATAL_ERROR "libfnlib1 has a maintainer script")
+endif()
+# fnrun takes the system's shared libraries.
+file(GLOB fnrun ${packages}/fnrun_*.deb)
+run(dpkg-deb --field ${fnrun} Depends)
+expect("fnrun's Depends" "${out}" libncursesw6 libpng16-16)
+
+# Unpacked into a throwaway root: fnrun answers, and a program finds the
+# library through the CMake package there.
+set(root ${WORK_DIR}/root)
+file(REMOVE_RECURSE ${root})
+foreach(deb IN LISTS debs)
+  run(dpkg-deb --extract ${deb} ${root})
+endforeach()
+run(${root}/usr/bin/fnrun --headless "FNDOC(\"11\")")
+expect("fnrun's answer" "${out}" "\"CR\"")
+run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples/cmake -B ${WORK_DIR}/example -G Ninja
+  -DCMAKE_PREFIX_PATH=${root}/usr -DCMAKE_CXX_COMPILER=${CXX})
+run(${CMAKE_COMMAND} --build ${WORK_DIR}/example)
+run(${WORK_DIR}/example/doccodes)
+expect("the example's output" "${out}" "every answer the table's")
+
+# lintian, as Debian's archive would run it, on every package made.
+execute_process(COMMAND ${LINTIAN} -i -E --pedantic --fail-on error ${debs} ${ddebs}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+string(REGEX MATCHALL "(^|\n)E: [^\n]*" errors "${out}")
+if(NOT rc EQUAL 0 OR errors)
+  message(FATAL_ERROR "lintian finds errors in the packages:\n${out}")
+endif()
+list(JOIN debs "\n" made)
+message("packages made, lintian without an error:\n${made}\n${out}")
+file(REMOVE_RECURSE ${root} ${control} ${WORK_DIR}/example)

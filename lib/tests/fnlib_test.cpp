@@ -8,6 +8,19 @@ namespace {
 
 using fnlib::Value;
 
+// The number is written once, in the CMake project: the header's macros,
+// the library's answer at run time and the project's version agree.
+TEST(PublicApi, VersionIsTheProjectVersion) {
+  const fnlib::VersionNumber v = fnlib::Version();
+  EXPECT_EQ(v,
+            (fnlib::VersionNumber{FNLIB_VERSION_MAJOR, FNLIB_VERSION_MINOR, FNLIB_VERSION_PATCH}));
+  EXPECT_EQ(std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch),
+            FNLIB_PROJECT_VERSION);
+  EXPECT_STREQ(fnlib::VersionString(), FNLIB_PROJECT_VERSION);
+  EXPECT_STREQ(FNLIB_VERSION_STRING, FNLIB_PROJECT_VERSION);
+  EXPECT_EQ(FNLIB_VERSION, v.major * 10000 + v.minor * 100 + v.patch);
+}
+
 TEST(PublicApi, CallsByNameAndByHandle) {
   fnlib::Run run;
   EXPECT_EQ(run.Call("fndoc", {Value::Character("11")}), Value::Character("CR"));
@@ -75,7 +88,7 @@ TEST(PublicApi, TextScreenReadAndWritten) {
 }
 
 TEST(PublicApi, KeysForTheViewerAndNoneLeft) {
-  fn::testing::TempDir dir("fnlib-api");
+  fn::test::TempDir dir("fnlib-api");
   dir.Write("REPORT.TXT", "first line\nsecond line\n");
   fnlib::Options options;
   options.root = dir.Path().string();

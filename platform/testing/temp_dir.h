@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-namespace fn::testing {
+namespace fn::test {
 
 class TempDir {
  public:
@@ -39,4 +39,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace fn::testing
+}  // namespace fn::test

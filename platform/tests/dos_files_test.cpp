@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using testing::TempDir;
+using test::TempDir;
 
 TEST(DosFiles, PathRules) {
   TempDir c;

@@ -69,7 +69,7 @@ struct Outcome {
   int openFiles = 0;
   std::vector<std::string> dosOutput;
   std::string currentDirectory;
-  const testing::TempDir* drive = nullptr;  // while the checks run
+  const test::TempDir* drive = nullptr;  // while the checks run
 
   bool Faulted(DosService s) const { return fault && fault->service == s; }
 };
@@ -99,7 +99,7 @@ std::vector<std::string> WindowRows(ModelPc& pc) {
 }
 
 Outcome Execute(const Scenario& s, std::optional<Fault> fault) {
-  testing::TempDir drive("dos-faults");
+  test::TempDir drive("dos-faults");
   drive.Write("LEDGER.TXT", Ledger());
   drive.Write("SHORT.TXT", Ledger(100));  // 7000 bytes: one short first read
   fs::create_directories(drive.Path() / "OLD");

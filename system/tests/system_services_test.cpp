@@ -124,7 +124,7 @@ class Directories : public ::testing::Test {
     return pc_->DosRequests().empty() ? std::string() : pc_->DosRequests().back();
   }
 
-  testing::TempDir root_{"fnlib-dirs"};
+  test::TempDir root_{"fnlib-dirs"};
   const fs::path& Root() const { return root_.Path(); }
   std::unique_ptr<ModelPc> pc_;
   std::unique_ptr<ProgramRun> run_;
@@ -138,7 +138,7 @@ TEST_F(Directories, MakeChangeAndRemove) {
     std::string request;
   };
   fs::create_directories(Root() / "FULL");
-  std::FILE* f = std::fopen((Root() / "FULL" / "A.DBF").c_str(), "w");
+  std::FILE* f = std::fopen((Root() / "FULL" / "A.DBF").string().c_str(), "w");
   ASSERT_NE(f, nullptr);
   std::fclose(f);
 

@@ -1,5 +1,7 @@
 #include "tools/fnrun/commands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +10,8 @@
 #include <fstream>
 
 #include "platform/dos_files.h"
+#include "tools/fnrun/messages.h"
+#include "tools/fnrun/routine_help.h"
 
 namespace fn::fnrun {
 
@@ -41,23 +45,6 @@ char Mount(Options& o, const fs::path& dirOrFile) {
   return d;
 }
 
-// What a host name that is not a regular file stands for, in a message.
-std::string KindOf(fs::file_type type) {
-  switch (type) {
-    case fs::file_type::directory:
-      return "a directory";
-    case fs::file_type::fifo:
-      return "a FIFO";
-    case fs::file_type::character:
-    case fs::file_type::block:
-      return "a device";
-    case fs::file_type::socket:
-      return "a socket";
-    default:
-      return "not a regular file";
-  }
-}
-
 // The DOS name under which the viewer reaches a host file: its path below
 // C: where every name on the way is spelled as DOS spells it and the whole
 // fits the viewer, else a drive that holds this file alone, under a DOS
@@ -65,15 +52,17 @@ std::string KindOf(fs::file_type type) {
 // be viewed, whatever its characters or length.
 std::string DosNameFor(Options& o, const std::string& file) {
   if (file.empty()) throw BadInput("fnrun view needs a FILE, not an empty name");
+  const std::string what = "cannot view " + file;
+  struct stat st;
+  if (::stat(file.c_str(), &st) != 0) Refuse(what, errno);
+  if (!S_ISREG(st.st_mode)) throw BadInput(what + ": " + WhatItIs(st.st_mode));
+  // Opened once to learn whether the host lets us read it.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) Refuse(what, errno);
+  ::close(fd);
   std::error_code ec;
-  const fs::file_status st = fs::status(file, ec);
-  if (!fs::exists(st)) throw BadInput("cannot open " + file + ": no such file");
-  if (!fs::is_regular_file(st))
-    throw Failed("cannot view " + file + ": it is " + KindOf(st.type()));
-  if (::access(file.c_str(), R_OK) != 0)
-    throw Failed("cannot view " + file + ": " + std::strerror(errno));
   const fs::path host = fs::canonical(fs::absolute(file), ec);
-  if (ec) throw Failed("cannot view " + file + ": " + ec.message());
+  if (ec) Refuse(what, ec.value());
   const fs::path rel = host.lexically_relative(DriveC(o));
   if (!rel.empty() && *rel.begin() != "..") {
     std::string name;
@@ -109,8 +98,8 @@ int ViewFile(Session& s, const std::string& title, const std::string& dosName, s
   s.pc.StatementEnded();
   if (shown != Value::Logical(true)) {
     s.Release();
-    err << "fnrun: the viewer could not show " << title << '\n';
-    return 1;
+    Report(err, "the viewer could not show " + title);
+    return kFailed;
   }
   return 0;
 }
@@ -187,6 +176,8 @@ std::vector<const char*> RoutinesOf(CommandKind kind) {
       return {"FNDOC", "FNRDOC", "FNREV", "FNLDDOC"};
     case CommandKind::Demo:
       return {"GRAPHICS", "FNWINDOW", "FNVIEW"};
+    case CommandKind::Routines:
+      return {};
   }
   return {};
 }
@@ -228,23 +219,34 @@ std::optional<Command> PlanCommand(Options& o) {
   } else if (w[0] == "codes") {
     noMore("codes", 1);
     c = Command{CommandKind::Codes, {}, {}, {}};
+  } else if (w[0] == "routines") {
+    noMore("routines", 1);
+    c = Command{CommandKind::Routines, {}, {}, {}};
   } else {
     return std::nullopt;
   }
   for (const char* name : RoutinesOf(c->kind))
     if (ProgramRun::Table().Find(name) == nullptr) throw NotBuiltIn(name);
-  if (c->kind == CommandKind::View) c->dosName = DosNameFor(o, c->file);
+  if (c->kind == CommandKind::View && c->file == "-") {
+    // Standard input, read to its end into a private folder: the viewer
+    // moves back and forth through a file.
+    c->folder = std::make_shared<PrivateFolder>();
+    if (!c->folder->Copy("STDIN.TXT", STDIN_FILENO, DosFiles::kLargestFile - 1))
+      throw BadInput("standard input is larger than the viewer takes (under 4 GiB)");
+    c->file = "standard input";
+    c->dosName = std::string(1, Mount(o, c->folder->Path())) + ":\\STDIN.TXT";
+  } else if (c->kind == CommandKind::View) {
+    c->dosName = DosNameFor(o, c->file);
+  }
   if (c->kind == CommandKind::Demo) {
-    c->sampleDir = fs::temp_directory_path() / ("fnrun-demo-" + std::to_string(::getpid()));
-    std::error_code ec;
-    fs::create_directories(c->sampleDir, ec);
-    std::ofstream f(c->sampleDir / "REPORT.TXT", std::ios::binary);
-    f << SampleReport();
-    if (ec || !f) throw BadInput("cannot write the sample report to " + c->sampleDir.string());
-    c->dosName = std::string(1, Mount(o, c->sampleDir)) + ":\\REPORT.TXT";
+    c->folder = std::make_shared<PrivateFolder>();
+    c->folder->Write("REPORT.TXT", SampleReport());
+    c->dosName = std::string(1, Mount(o, c->folder->Path())) + ":\\REPORT.TXT";
   }
   return c;
 }
+
+std::vector<std::string_view> CommandNames() { return {"view", "picture", "codes", "routines"}; }
 
 int RunCommand(const Command& c, Session& s, std::ostream& err) {
   switch (c.kind) {
@@ -258,6 +260,9 @@ int RunCommand(const Command& c, Session& s, std::ostream& err) {
       return Codes(s);
     case CommandKind::Demo:
       return Demo(s, c, err);
+    case CommandKind::Routines:
+      s.Print(RoutineList());
+      return 0;
   }
   return 0;
 }

@@ -2,26 +2,33 @@
 // fnrun's commands for people: the viewer on a file, the start-up picture,
 // the table of document codes, and the demo.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tools/fnrun/options.h"
+#include "tools/fnrun/own_files.h"
 #include "tools/fnrun/session.h"
 
 namespace fn::fnrun {
 
-enum class CommandKind { View, Picture, Codes, Demo };
+enum class CommandKind { View, Picture, Codes, Routines, Demo };
 
 struct Command {
   CommandKind kind;
-  std::string file;                 // view: the file as the user named it
-  std::string dosName;              // view and demo: the name FNVIEW is given
-  std::filesystem::path sampleDir;  // demo: where the sample report is written
+  std::string file;     // view: the file as the user named it
+  std::string dosName;  // view and demo: the name FNVIEW is given
+  // demo, and view of standard input: where the file viewed is written
+  std::shared_ptr<PrivateFolder> folder;
 };
 
+// The commands' names, for suggestions.
+std::vector<std::string_view> CommandNames();
+
 // The command named by the first word, if it names one ("view", "picture",
-// "codes"); with no word at all, the demo. Checks that the routines it needs
+// "codes",
+// "routines"); with no word at all, the demo. Checks that the routines it needs
 // are built in (NotBuiltIn) and its arguments (BadInput), and adds the drives
 // it needs to the options.
 std::optional<Command> PlanCommand(Options& o);

@@ -1,22 +1,30 @@
 #include "tools/fnrun/fnrun.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
 
+#include "fnlib/version.h"
 #include "host/wav.h"
 #include "platform/cp437.h"
 #include "program/program_run.h"
 #include "tools/fnrun/commands.h"
 #include "tools/fnrun/keys.h"
+#include "tools/fnrun/messages.h"
 #include "tools/fnrun/options.h"
+#include "tools/fnrun/own_files.h"
+#include "tools/fnrun/routine_help.h"
 #include "tools/fnrun/screen_pictures.h"
+#include "tools/fnrun/script_file.h"
 #include "tools/fnrun/session.h"
 #include "tools/fnrun/statements.h"
+#include "tools/fnrun/suggest.h"
 
 namespace fn::fnrun {
 
@@ -88,18 +96,14 @@ const std::vector<Output>& Outputs() {
 bool WriteOutput(const std::string& target, const std::function<bool(std::ostream&)>& write,
                  std::ostream& out, std::ostream& err) {
   if (target.empty()) return true;
-  bool ok;
   if (target == "-") {
-    ok = write(out);
-    out.flush();
-    ok = ok && out.good();
-  } else {
-    std::ofstream f(target, std::ios::binary);
-    ok = f.is_open() && write(f);
-    f.close();
-    ok = ok && !f.fail();
+    const bool ok = write(out) && out.flush().good();
+    if (!ok) Report(err, "cannot write standard output");
+    return ok;
   }
-  if (!ok) err << "fnrun: cannot write " << (target == "-" ? "standard output" : target) << '\n';
+  OutputFile f(target);
+  const bool ok = f.IsOpen() && write(f.Stream()) && f.Close();
+  if (!ok) Report(err, f.Error().empty() ? "cannot write " + target : f.Error());
   return ok;
 }
 
@@ -124,42 +128,49 @@ std::string PageLiterals(ModelPc& pc) {
   return s;
 }
 
-int RunStatements(const std::vector<Statement>& statements, Session& s) {
-  for (const Statement& st : statements) {
-    if (const auto* call = std::get_if<CallStatement>(&st)) {
-      s.Print(ToLiteral(s.run.Call(*call->routine, call->args)) + '\n');
-    } else if (const auto* say = std::get_if<SayStatement>(&st)) {
-      s.pc.Say(say->row, say->column, say->text);
-    } else if (const auto* keys = std::get_if<KeysStatement>(&st)) {
-      for (const Key& k : keys->keys) s.pc.PushKey(k);
-    } else {
-      s.Print(std::get<PageStatement>(st).attributes ? DumpAttrs(s.pc) : PageLiterals(s.pc));
-    }
-    s.pc.StatementEnded();
+void RunStatement(const Statement& st, Session& s) {
+  if (const auto* call = std::get_if<CallStatement>(&st)) {
+    s.Print(ToLiteral(s.run.Call(*call->routine, call->args)) + '\n');
+  } else if (const auto* say = std::get_if<SayStatement>(&st)) {
+    s.pc.Say(say->row, say->column, say->text);
+  } else if (const auto* keys = std::get_if<KeysStatement>(&st)) {
+    for (const Key& k : keys->keys) s.pc.PushKey(k);
+  } else {
+    s.Print(std::get<PageStatement>(st).attributes ? DumpAttrs(s.pc) : PageLiterals(s.pc));
   }
-  return kOk;
+  s.pc.StatementEnded();
 }
 
-std::string ReadScript(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream text;
-  text << f.rdbuf();
-  if (!f) throw BadInput("cannot read the statement file " + path);
-  return text.str();
+// A word that is neither a statement nor a command: the nearest commands
+// and routines, and the parentheses a call needs.
+std::string NotAStatement(const std::string& word, const std::string& error) {
+  bool name = !word.empty();
+  for (char c : word) name = name && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+  if (!name) return error;
+  std::string upper = word;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (ProgramRun::Table().Find(upper) != nullptr)
+    return "unknown command " + word + " (a routine is called with parentheses: " + upper + "())";
+  std::vector<std::string_view> names = CommandNames();
+  for (const Routine* r : ProgramRun::Table().All()) names.emplace_back(r->name);
+  return "unknown command " + word + DidYouMean(word, names) + " (see fnrun --help)";
 }
 
 }  // namespace
 
+std::string VersionText() { return std::string("fnrun ") + FNLIB_VERSION_STRING + "\n"; }
+
 std::string Usage() {
   return "usage: fnrun [OPTIONS] STATEMENT...\n"
-         "       fnrun [OPTIONS] view FILE | picture | codes\n"
+         "       fnrun [OPTIONS] view FILE|- | picture | codes | routines\n"
          "       fnrun [OPTIONS]            (a demo)\n"
          "\n"
          "Runs the statements in order on one program run and prints each routine's\n"
          "result on a line of its own. On a terminal fnrun shows the PC's screen\n"
          "there once a statement draws on it or waits for a key; otherwise, and\n"
-         "with any of --keys, --dump, --attrs, --tones or --headless, it runs\n"
-         "headless on the modelled PC.\n"
+         "with any of --keys, --dump, --attrs, --tones, --script or --headless, it\n"
+         "runs headless on the modelled PC (and says so on standard error when\n"
+         "only the missing terminal made it, once a routine waits for a key).\n"
          "\n"
          "Statements:\n"
          "  NAME(ARGS)              call a routine by name; ARGS are literals,\n"
@@ -168,12 +179,19 @@ std::string Usage() {
          "  @ ROW, COL SAY \"TEXT\"   write TEXT on the screen in attribute 07h\n"
          "\n"
          "Commands:\n"
-         "  view FILE               the viewer on FILE, with a title and its keys\n"
+         "  view FILE|-             the viewer on FILE (- standard input), with a\n"
+         "                          title and its keys\n"
          "  picture                 the start-up picture, until a key\n"
          "  codes                   the document codes and the answers of FNDOC,\n"
          "                          FNRDOC, FNREV and FNLDDOC\n"
+         "  routines                the routines, with their parameters and answers\n"
          "  (nothing)               a demo: the picture, a sliding window, the\n"
-         "                          sample report in the viewer\n"
+         "                          sample report in the viewer; headless without\n"
+         "                          --keys it runs through by itself and prints\n"
+         "                          the viewer's first page\n"
+         "\n"
+         "Routines:\n" +
+         RoutineList() +
          "\n"
          "Options:\n" +
          OptionHelp() +
@@ -189,17 +207,36 @@ std::string Usage() {
          "  fnrun --keys \"PgDn Esc\" --dump - 'FNVIEW(\"REPORT.TXT\")'\n"
          "  fnrun --headless --wav beep.wav --keys Esc view REPORT.TXT\n"
          "\n"
-         "Exit status: 0 done, 1 an output could not be written, a routine is not\n"
-         "built in or the viewer could not show the file, 2 bad input, 3 a routine\n"
-         "waited for a key and none was left.\n";
+         "Exit status:\n" +
+         ExitStatusHelp();
 }
 
 namespace {
 
+// Puts the controlling terminal on standard input; false when there is none.
+bool KeysFromTheTerminal() {
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::isatty(fd) != 0 && ::dup2(fd, STDIN_FILENO) == STDIN_FILENO;
+  ::close(fd);
+  return ok;
+}
+
+// The demo run headless with no keys given types its own: any key for the
+// picture, then Esc in the viewer, whose first page it prints.
+void RunsThroughByItself(host::HostPc& pc, Session& session, int& waits) {
+  pc.PushKey(*ParseKey("Enter"));
+  pc.PushKey(*ParseKey("Esc"));
+  pc.onKeyWait = [&pc, &session, &waits] {
+    if (++waits == 2) session.Print(DumpText(pc));
+  };
+}
+
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-        host::Console* terminal) {
+        host::Console* terminal, const std::string& whyHeadless) {
   Options o;
   std::optional<Command> command;
+  std::optional<ScriptFile> script;
   std::vector<Statement> statements;
   try {
     o = ParseOptions(args);
@@ -207,48 +244,69 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       out << Usage();
       return kOk;
     }
+    if (o.version) {
+      out << VersionText();
+      return kOk;
+    }
     if (!o.script.empty()) {
       if (!o.words.empty()) throw BadInput("give statements or --script, not both");
-      std::string e;
-      auto st = ParseScript(ReadScript(o.script), ProgramRun::Table(), &e);
-      if (!st) throw BadInput(o.script + ", " + e);
-      statements = std::move(*st);
+      script.emplace(o.script);
+      // The whole file is checked before anything runs.
+      script->ForEach(ProgramRun::Table(), [](Statement&) {});
     }
-    command = o.script.empty() ? PlanCommand(o) : std::nullopt;
-    if (!command && o.script.empty()) {
+    command = script ? std::nullopt : PlanCommand(o);
+    if (!command && !script) {
       for (const std::string& w : o.words) {
         std::string e;
         auto st = ParseStatement(w, ProgramRun::Table(), &e);
-        if (!st) throw BadInput(e);
+        if (!st) throw BadInput(NotAStatement(w, e));
         statements.push_back(std::move(*st));
       }
     }
   } catch (const BadInput& e) {
-    err << "fnrun: " << e.what() << '\n';
+    Report(err, e.what());
     return kBadInput;
   } catch (const NotBuiltIn& e) {
-    err << "fnrun: " << e.what() << '\n';
+    Report(err, e.what());
     return kFailed;
   } catch (const Failed& e) {
-    err << "fnrun: " << e.what() << '\n';
+    Report(err, e.what());
     return kFailed;
   }
-  // The demo's sample report lives as long as the run.
-  struct Cleanup {
-    std::filesystem::path dir;
-    ~Cleanup() {
-      std::error_code ec;
-      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
-    }
-  } cleanup{command ? command->sampleDir : std::filesystem::path()};
 
-  o.host.console = o.headless ? nullptr : terminal;
+  // Standard input read for the viewer leaves the keys to the terminal on
+  // standard output, as a pager's do: ls -l | fnrun view -.
+  std::string why = whyHeadless;
+  if (command && command->kind == CommandKind::View && command->folder && !o.headless &&
+      terminal != nullptr && why == kStdinNotATerminal && KeysFromTheTerminal())
+    why.clear();
+  std::optional<GuardedConsole> guarded;
+  if (!o.headless && terminal != nullptr && why.empty()) guarded.emplace(*terminal);
+  o.host.console = guarded ? &*guarded : nullptr;
   host::HostPc pc(o.host);
   for (const Key& k : o.keys) pc.PushKey(k);
+  ProgramRun run(pc);
+  Session session{pc, run, out, {}};
+  int demoWaits = 0;
+  if (command && command->kind == CommandKind::Demo && !guarded && o.keys.empty())
+    RunsThroughByItself(pc, session, demoWaits);
+  // Said once, when the missing terminal first matters: at the first wait
+  // for a key.
+  bool noted = false;
+  auto noteHeadless = [&] {
+    if (noted || guarded || o.headless || why.empty()) return;
+    noted = true;
+    Report(err, "running headless: " + why);
+  };
   std::optional<ShotTaker> shots;
-  if (!o.shots.empty()) {
-    shots.emplace(pc, o.shots);
-    pc.onKeyWait = [&] { shots->Take(); };
+  if (!o.shots.empty()) shots.emplace(pc, o.shots);
+  {
+    auto before = pc.onKeyWait;
+    pc.onKeyWait = [&, before] {
+      noteHeadless();
+      if (before) before();
+      if (shots) shots->Take();
+    };
   }
   Recordings rec;
   if (!o.tones.empty())
@@ -258,19 +316,17 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     };
   if (!o.wav.empty()) pc.Track().onSpan = [&](const host::ToneSpan& span) { rec.wav.Add(span); };
   for (const Options::Failure& f : o.failures) pc.FailService(f.service, f.nth);
-  ProgramRun run(pc);
-  Session session{pc, run, out, {}};
-  std::ofstream traceFile;
+  std::optional<OutputFile> traceFile;
   if (!o.trace.empty()) {
     if (o.trace == "-") {
       pc.trace = [&session](const std::string& line) { session.Print(line + '\n'); };
     } else {
-      traceFile.open(o.trace, std::ios::binary);
-      if (!traceFile) {
-        err << "fnrun: cannot write " << o.trace << '\n';
+      traceFile.emplace(o.trace);
+      if (!traceFile->IsOpen()) {
+        Report(err, traceFile->Error());
         return kFailed;
       }
-      pc.trace = [&traceFile](const std::string& line) { traceFile << line << '\n'; };
+      pc.trace = [&traceFile](const std::string& line) { traceFile->Stream() << line << '\n'; };
     }
   }
   // Headless, DOS's standard output is fnrun's, in order with the answers;
@@ -279,25 +335,39 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     pc.standardOutput = [&session](const std::string& text) { session.Print(text); };
   int status = kOk;
   try {
-    status = command ? RunCommand(*command, session, err) : RunStatements(statements, session);
+    if (command) {
+      status = RunCommand(*command, session, err);
+    } else if (script) {
+      script->ForEach(ProgramRun::Table(), [&](Statement& st) { RunStatement(st, session); });
+    } else {
+      for (const Statement& st : statements) RunStatement(st, session);
+    }
   } catch (const NoMoreKeys&) {
     session.Release();
-    err << "fnrun: a routine waits for a key and no key is left (give more with --keys)\n";
-    return kNoMoreKeys;
+    Report(err, "a routine waits for a key and no key is left (give more with --keys)");
+    status = kNoMoreKeys;
+  } catch (const host::TerminalError& e) {
+    session.Release();
+    const std::string why = e.what();
+    Report(err, why + (why.find("--headless") == std::string::npos ? ": run with --headless" : ""));
+    return kFailed;
+  } catch (const BadInput& e) {
+    session.Release();
+    Report(err, e.what());
+    return kBadInput;
   } catch (const std::exception& e) {
     session.Release();
-    err << "fnrun: " << e.what() << '\n';
+    Report(err, e.what());
     return kFailed;
   }
   session.Release();
-  if (traceFile.is_open()) {
-    traceFile.close();
-    if (!traceFile) {
-      err << "fnrun: cannot write " << o.trace << '\n';
-      if (status == kOk) status = kFailed;
-    }
+  if (traceFile && !traceFile->Close()) {
+    Report(err, traceFile->Error().empty() ? "cannot write " + o.trace : traceFile->Error());
+    if (status == kOk) status = kFailed;
   }
-  if (status != kOk) return status;
+  // The outputs are written also when the keys ran out: that is when the
+  // screen is most worth seeing.
+  if (status != kOk && status != kNoMoreKeys) return status;
   // A tone still sounding at the end is recorded as far as it went.
   if (pc.Sounding() && !o.tones.empty()) {
     const std::string line = ToneLine(*pc.Sounding());
@@ -311,13 +381,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   std::string e;
   if (!o.png.empty() && !WriteScreenPng(pc, o.png, &e)) {
-    err << "fnrun: " << e << '\n';
+    Report(err, e);
     ok = false;
   }
   if (shots && !shots->Error().empty()) {
-    err << "fnrun: " << shots->Error() << '\n';
+    Report(err, shots->Error());
     ok = false;
   }
+  if (status != kOk) return status;
   return ok ? kOk : kFailed;
 }
 
@@ -325,13 +396,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 // No exception leaves: whatever goes wrong ends in one line and a status.
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-         host::Console* terminal) {
+         host::Console* terminal, const std::string& whyHeadless) {
   try {
-    return Run(args, out, err, terminal);
+    return Run(args, out, err, terminal, whyHeadless);
   } catch (const std::exception& e) {
-    err << "fnrun: " << e.what() << '\n';
+    Report(err, e.what());
   } catch (...) {
-    err << "fnrun: an unexpected error\n";
+    Report(err, "an unexpected error");
   }
   if (terminal != nullptr) terminal->Restore();
   return kFailed;

@@ -7,22 +7,23 @@
 #include <vector>
 
 #include "host/console.h"
+#include "tools/fnrun/messages.h"
 
 namespace fn::fnrun {
 
-// Exit statuses.
-constexpr int kOk = 0;
-constexpr int kFailed = 1;      // an output not written, a routine not built in, a file not shown
-constexpr int kBadInput = 2;    // unknown routine, malformed statement, option or key
-constexpr int kNoMoreKeys = 3;  // a routine waited and no key was left
-
 // args excludes the program name. Results go to `out`, messages to `err`.
 // With a terminal, fnrun takes it over once a statement draws on the screen
-// or waits for a key, unless an option makes the run headless; main passes
-// one when standard input and output are terminals.
+// or waits for a key, unless an option makes the run headless. Main passes
+// the terminal and, when standard input or output is not one, says which
+// in `whyHeadless`: the run is then headless, and says so once the
+// terminal would have mattered; but `view -` takes its keys from the
+// controlling terminal when only standard input is not one.
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-         host::Console* terminal = nullptr);
+         host::Console* terminal = nullptr, const std::string& whyHeadless = "");
+
+inline constexpr const char* kStdinNotATerminal = "standard input is not a terminal";
 
 std::string Usage();
+std::string VersionText();
 
 }  // namespace fn::fnrun

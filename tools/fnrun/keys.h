@@ -14,6 +14,9 @@ namespace fn::fnrun {
 std::optional<Key> ParseKey(const std::string& name);
 // Blank-separated names; on failure gives nullopt and names the bad one.
 std::optional<std::vector<Key>> ParseKeys(const std::string& names, std::string* error);
+// For an unknown key name: " (did you mean ...?)" with the nearest names,
+// Shift's included, or else the list of them all.
+std::string KeySuggestion(const std::string& word);
 // The names, one a line, for --help.
 std::string KeyNamesHelp();
 

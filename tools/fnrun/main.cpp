@@ -10,12 +10,16 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   fn::host::Terminal terminal;
-  const bool onTerminal = isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
-  int status = fn::fnrun::Main(args, std::cout, std::cerr, onTerminal ? &terminal : nullptr);
+  const bool in = isatty(STDIN_FILENO) != 0, out = isatty(STDOUT_FILENO) != 0;
+  const char* why = !in && !out ? "standard input and output are not a terminal"
+                    : !in       ? fn::fnrun::kStdinNotATerminal
+                    : !out      ? "standard output is not a terminal"
+                                : "";
+  int status = fn::fnrun::Main(args, std::cout, std::cerr, &terminal, why);
   // The results themselves are an output: a failed write of them fails the run.
   std::cout.flush();
   if (!std::cout && status == fn::fnrun::kOk) {
-    std::cerr << "fnrun: cannot write standard output\n";
+    fn::fnrun::Report(std::cerr, "cannot write standard output");
     status = fn::fnrun::kFailed;
   }
   return status;

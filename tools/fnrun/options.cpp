@@ -1,9 +1,11 @@
 #include "tools/fnrun/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
 #include "tools/fnrun/keys.h"
+#include "tools/fnrun/suggest.h"
 
 namespace fn::fnrun {
 
@@ -123,7 +125,12 @@ const std::vector<OptionSpec> kOptions = {
     {"--png", "FILE", "after the statements: a picture of the display", false,
      [](Options& o, const std::string& v) { o.png = v; }},
     {"--shots", "DIR", "a numbered picture each time a routine waits for a key", false,
-     [](Options& o, const std::string& v) { o.shots = v; }},
+     [](Options& o, const std::string& v) {
+       std::error_code ec;
+       if (v.empty() || !std::filesystem::is_directory(v, ec))
+         throw BadInput("--shots takes an existing directory, not '" + v + "'");
+       o.shots = v;
+     }},
     {"--trace", "FILE|-", "every DOS request with its answer and every port write, a line each",
      false, [](Options& o, const std::string& v) { o.trace = v; }},
     {"--fail", "SERVICE[@N]", "make a DOS service fail every time, or at its Nth call (repeatable)",
@@ -131,6 +138,8 @@ const std::vector<OptionSpec> kOptions = {
     {"--script", "FILE", "run the statements of FILE, one a line (KEYS, DUMP, ATTRS too)", true,
      [](Options& o, const std::string& v) { o.script = v; }},
     {"--help", nullptr, "this text", false, [](Options& o, const std::string&) { o.help = true; }},
+    {"--version", nullptr, "the version of fnrun and fnlib", false,
+     [](Options& o, const std::string&) { o.version = true; }},
 };
 
 }  // namespace
@@ -153,29 +162,49 @@ uint16_t DosVersionValue(const std::string& v) {
   }
 }
 
+namespace {
+
+// Every word that starts with a dash is an option, but "-" alone, which
+// names standard input; a statement never starts with one.
+bool LooksLikeOption(const std::string& a) { return a.size() > 1 && a[0] == '-'; }
+
+// Compared without their dashes, which every option shares.
+std::string UnknownOption(const std::string& name) {
+  std::vector<std::string_view> names;
+  for (const OptionSpec& s : kOptions) names.emplace_back(s.name + 2);
+  const size_t dashes = name.find_first_not_of('-');
+  std::string near;
+  for (const std::string& n : NearestNames(name.substr(std::min(dashes, name.size())), names))
+    near += (near.empty() ? "" : " or ") + ("--" + n);
+  return "unknown option " + name + (near.empty() ? "" : " (did you mean " + near + "?)") +
+         " (see fnrun --help)";
+}
+
+}  // namespace
+
 Options ParseOptions(const std::vector<std::string>& args) {
   Options o;
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (optionsEnded || a.rfind("--", 0) != 0) {
-      if (a == "-h" && !optionsEnded) {
-        o.help = true;
-      } else {
-        o.words.push_back(a);
-      }
+    if (optionsEnded || !LooksLikeOption(a)) {
+      o.words.push_back(a);
+      continue;
+    }
+    if (a == "-h") {
+      o.help = true;
       continue;
     }
     if (a == "--") {
       optionsEnded = true;
       continue;
     }
-    const size_t eq = a.find('=');
+    const size_t eq = a.rfind("--", 0) == 0 ? a.find('=') : std::string::npos;
     const std::string name = a.substr(0, eq);
     const OptionSpec* option = nullptr;
     for (const OptionSpec& s : kOptions)
       if (name == s.name) option = &s;
-    if (option == nullptr) throw BadInput("unknown option " + name + " (see fnrun --help)");
+    if (option == nullptr) throw BadInput(UnknownOption(name));
     std::string value;
     if (option->value == nullptr) {
       if (eq != std::string::npos) throw BadInput(name + " takes no value");

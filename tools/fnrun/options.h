@@ -37,6 +37,7 @@ struct Options {
   std::string shots;              // a directory for a picture at every wait for a key
   bool headless = false;          // given, or implied by a scripted option
   bool help = false;
+  bool version = false;
   std::vector<std::string> words;  // everything that is not an option
 };
 

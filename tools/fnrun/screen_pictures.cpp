@@ -1,22 +1,41 @@
 #include "tools/fnrun/screen_pictures.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
 
 #include "render/render.h"
+#include "tools/fnrun/own_files.h"
 
 namespace fn::fnrun {
 
 bool WriteScreenPng(ModelPc& pc, const std::string& path, std::string* error) {
-  return WritePng(RenderScreen(pc.Memory(), pc.Mode(), pc.Columns()), path, error);
+  OutputFile out(path);
+  if (!out.IsOpen()) {
+    *error = out.Error();
+    return false;
+  }
+  const int fd = ::dup(out.Fd());
+  std::FILE* file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+  if (file == nullptr) {
+    if (fd >= 0) ::close(fd);
+    *error = "cannot write " + path;
+    return false;
+  }
+  bool ok = WritePng(RenderScreen(pc.Memory(), pc.Mode(), pc.Columns()), file, path, error);
+  if (std::fclose(file) != 0 && ok) {
+    *error = "cannot write " + path;
+    ok = false;
+  }
+  if (!out.Close() && ok) {
+    *error = out.Error();
+    ok = false;
+  }
+  return ok;
 }
 
-ShotTaker::ShotTaker(ModelPc& pc, std::string dir) : pc_(pc), dir_(std::move(dir)) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir_, ec);
-  if (ec) error_ = "cannot make " + dir_ + ": " + ec.message();
-}
+ShotTaker::ShotTaker(ModelPc& pc, std::string dir) : pc_(pc), dir_(std::move(dir)) {}
 
 void ShotTaker::Take() {
   if (!error_.empty()) return;

@@ -11,7 +11,7 @@ namespace fn::fnrun {
 bool WriteScreenPng(ModelPc& pc, const std::string& path, std::string* error);
 
 // Takes a picture, DIR/shot-001.png on, every time a routine is about to
-// wait for a key. Makes DIR when it is missing.
+// wait for a key, in DIR as it stands: no folder is made.
 class ShotTaker {
  public:
   ShotTaker(ModelPc& pc, std::string dir);

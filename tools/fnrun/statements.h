@@ -1,8 +1,10 @@
 #pragma once
 // fnrun's statements: calls of routines by name with literal arguments, and
-// the application's @ ROW, COL SAY "TEXT".
+// the application's @ ROW, COL SAY "TEXT". Read by statement/reader.h, as
+// FNRUN.COM reads them; a line holds at most 255 characters.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -42,10 +44,22 @@ std::optional<Statement> ParseStatement(const std::string& text, const RoutineTa
 
 // A statement file: one statement a line (LF or CR LF), blank lines and
 // lines whose first non-blank character is * skipped, and besides the
-// statements above KEYS K1 K2 ..., DUMP and ATTRS. On failure gives nullopt
+// statements above KEYS K1 K2 ..., DUMP and ATTRS; a UTF-8 byte-order mark
+// in front of the first line is skipped. On failure gives nullopt
 // and one line naming the file's line and what is wrong with it.
 std::optional<std::vector<Statement>> ParseScript(const std::string& text,
                                                   const RoutineTable& table, std::string* error);
+
+// One line of a statement file: true with no statement for a blank line or
+// a comment; false with one line saying what is wrong.
+bool ParseScriptLine(std::string line, const RoutineTable& table, std::optional<Statement>* st,
+                     std::string* error);
+
+// One line of a statement file (the first may begin with a UTF-8 byte-order
+// mark): true with no statement for a blank line or a comment; false with
+// one line saying what is wrong.
+bool ParseScriptLine(std::string_view line, bool first, const RoutineTable& table,
+                     std::optional<Statement>* st, std::string* error);
 
 // One literal of the language: "text" or 'text', 12, -3, 4.5, .T., .F., NIL.
 // A text's UTF-8 characters become their code page 437 codes, so "╔═╗"

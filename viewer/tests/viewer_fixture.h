@@ -26,7 +26,7 @@ inline Key Esc() { return Key{0x1B, 0x01, false}; }
 inline Key CtrlC() { return Key{0x03, 0x2E, false}; }
 
 // A host directory that stands for drive C: and is gone after the test.
-using TempDrive = testing::TempDir;
+using TempDrive = test::TempDir;
 
 inline ModelSettings OnDrive(const TempDrive& drive, uint8_t mode) {
   ModelSettings s;

@@ -2,7 +2,7 @@
 
 #include "window/tests/window_fixture.h"
 
-namespace fn::testing {
+namespace fn::test {
 namespace {
 
 class ScrollTest : public ::testing::Test {
@@ -87,4 +87,4 @@ TEST_F(ScrollTest, CursorStays) {
 }
 
 }  // namespace
-}  // namespace fn::testing
+}  // namespace fn::test

@@ -7,7 +7,7 @@
 #include "platform/model_pc.h"
 #include "program/program_run.h"
 
-namespace fn::testing {
+namespace fn::test {
 
 inline Value I(int64_t n) { return Value::Integer(n); }
 inline Value S(std::string s) { return Value::Character(std::move(s)); }
@@ -45,4 +45,4 @@ struct Screen {
   }
 };
 
-}  // namespace fn::testing
+}  // namespace fn::test

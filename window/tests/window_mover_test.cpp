@@ -2,7 +2,7 @@
 
 #include "window/tests/window_fixture.h"
 
-namespace fn::testing {
+namespace fn::test {
 namespace {
 
 // Cells of a rectangle copied out of a page, row by row.
@@ -245,4 +245,4 @@ TEST_F(WindowMoverTest, MovesUpToTheEdgesOfThePage) {
 }
 
 }  // namespace
-}  // namespace fn::testing
+}  // namespace fn::test

@@ -4,7 +4,7 @@
 
 #include "window/tests/window_fixture.h"
 
-namespace fn::testing {
+namespace fn::test {
 namespace {
 
 // What the page must show while a window travels: the window's own cells
@@ -115,4 +115,4 @@ TEST(WindowProperty, RandomMovesKeepWindowAndBackgroundInPlace) {
 }
 
 }  // namespace
-}  // namespace fn::testing
+}  // namespace fn::test

@@ -165,6 +165,7 @@ TEST(FnrunOutputs, WavWithoutTonesIsAnEmptyWaveFile) {
   const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes.size(), 44u);
   EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+  f.close();  // an open file cannot be removed on Windows
   fs::remove(wav);
   EXPECT_EQ(Fnrun({"--wav", "/no/such/dir/x.wav", "FNDOC(\"11\")"}).status, kFailed);
 }
@@ -231,8 +232,9 @@ TEST_F(WithViewer, ViewsAFileOutsideDriveCThroughADriveOfItsOwn) {
   EXPECT_EQ(row[1].rfind(" " + (dir_ / "Outside.txt").string(), 0), 0u) << row[1];
   EXPECT_EQ(row[3].rfind("first line", 0), 0u) << row[3];
   EXPECT_EQ(row[4].rfind("second line", 0), 0u) << row[4];
-  EXPECT_EQ(Fnrun({"--keys", "Esc", "view", (dir_ / "missing.txt").string()}).err,
-            "fnrun: cannot open " + (dir_ / "missing.txt").string() + ": no such file\n");
+  EXPECT_EQ(
+      Fnrun({"--keys", "Esc", "view", (dir_ / "missing.txt").string()}).err,
+      "fnrun: cannot view " + (dir_ / "missing.txt").string() + ": no such file or directory\n");
 }
 
 TEST_F(WithViewer, WavHoldsTheViewersBeeps) {

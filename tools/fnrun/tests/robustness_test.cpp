@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
 
 TEST(FnrunRobust, EmptyOrUnusablePathsAreBadInput) {
-  testing::TempDir t;
+  test::TempDir t;
   t.Write("R.TXT", "x\n");
   const std::string file = (t.Path() / "R.TXT").string();
   const std::vector<std::vector<std::string>> cases = {
@@ -50,7 +50,7 @@ TEST(FnrunRobust, EmptyOrUnusablePathsAreBadInput) {
 // The routines through a drive with links out of it and a FIFO in it.
 TEST(FnrunRobust, RoutinesAnswerFalseAtTheSandboxEdgeAndTouchNothing) {
   if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
-  testing::TempDir t;
+  test::TempDir t;
   t.Write("outside/SECRET.TXT", "secret\n");
   fs::create_directories(t.Path() / "outside" / "VICTIM");
   fs::create_directories(t.Path() / "c");
@@ -69,7 +69,7 @@ TEST(FnrunRobust, RoutinesAnswerFalseAtTheSandboxEdgeAndTouchNothing) {
 
 TEST(FnrunRobust, ViewOfWhatIsNotARegularFileSaysWhatItIs) {
   if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
-  testing::TempDir t;
+  test::TempDir t;
   const fs::path fifo = t.Path() / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const fs::path sock = t.Path() / "sock";
@@ -89,7 +89,7 @@ TEST(FnrunRobust, ViewOfWhatIsNotARegularFileSaysWhatItIs) {
   };
   for (const auto& c : cases) {
     const Result r = Fnrun({"--keys", "Esc", "view", c.name});
-    EXPECT_EQ(r.status, kFailed) << c.name;
+    EXPECT_EQ(r.status, kBadInput) << c.name;  // as a missing file is
     EXPECT_EQ(r.err, "fnrun: cannot view " + c.name + ": it is " + c.is + "\n");
   }
   ::close(s);
@@ -97,7 +97,7 @@ TEST(FnrunRobust, ViewOfWhatIsNotARegularFileSaysWhatItIs) {
 
 TEST(FnrunRobust, ViewTakesAnyHostNameOfARegularFile) {
   if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
-  testing::TempDir t;
+  test::TempDir t;
   fs::create_directories(t.Path() / "c");
   // clang-format off
   const std::string names[] = {
@@ -126,7 +126,7 @@ TEST(FnrunRobust, ViewTakesAnyHostNameOfARegularFile) {
 }
 
 TEST(FnrunRobust, AFailedWriteOfAnyOutputIsOneLineAndStatusOne) {
-  testing::TempDir t;
+  test::TempDir t;
   const std::vector<std::vector<std::string>> cases = {
       {"--tones", "/dev/full", "SOUND(440,5)"},
       {"--wav", "/dev/full", "SOUND(440,5)"},
@@ -134,7 +134,7 @@ TEST(FnrunRobust, AFailedWriteOfAnyOutputIsOneLineAndStatusOne) {
       {"--attrs", "/dev/full", "DOSVER()"},
       {"--png", "/dev/full", "DOSVER()"},
       {"--tones", (t.Path() / "no" / "dir").string(), "SOUND(440,5)"},
-      {"--shots", "/dev/full", "--keys", "Esc", "GRAPHICS()"},
+      {"--png", (t.Path() / "no" / "dir.png").string(), "DOSVER()"},
   };
   for (const auto& args : cases) {
     const Result r = Fnrun(args);

@@ -24,8 +24,9 @@ std::pair<int, int> PngSize(const fs::path& p) {
 }
 
 TEST(ScreenPictures, OneShotEachTimeARoutineWaitsForAKey) {
-  testing::TempDir temp("fnlib-shots");
+  test::TempDir temp("fnlib-shots");
   const fs::path dir = temp.Path() / "shots";
+  fs::create_directory(dir);
   ModelPc pc;
   ProgramRun run(pc);
   ShotTaker shots(pc, dir.string());

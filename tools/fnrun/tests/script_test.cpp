@@ -12,7 +12,7 @@ namespace fn::fnrun {
 namespace {
 
 Result RunScript(const std::string& text, std::vector<std::string> options = {}) {
-  testing::TempDir dir("fnrun-script");
+  test::TempDir dir("fnrun-script");
   dir.Write("RUN.TXT", text);
   dir.Write("REPORT.TXT", "first line\nsecond line\n");
   options.insert(options.end(),
@@ -66,7 +66,7 @@ TEST(Script, ABadLineIsNamedAndNothingRuns) {
     const char* error;
   } cases[] = {
       {"FNDOC(\"11\")\nNOSUCH()\n", "line 2: unknown routine NOSUCH"},
-      {"KEYS Esc Hyper\n", "line 1: unknown key name: Hyper"},
+      {"KEYS Esc Hyper\n", "line 1: unknown key name Hyper"},
       {"DUMP now\n", "line 1: unexpected text after DUMP"},
       {"\n\n@ 1 SAY \"x\"\n", "line 3: expected @ ROW, COL SAY"},
   };
@@ -86,7 +86,7 @@ TEST(Script, RefusesStatementsBesideTheFileAndAMissingFile) {
 }
 
 Result RunWith(std::vector<std::string> args) {
-  testing::TempDir dir("fnrun-trace");
+  test::TempDir dir("fnrun-trace");
   dir.Write("SHORT.TXT", "one line\n");
   args.insert(args.begin(), {"--root", dir.Path().string()});
   std::ostringstream out, err;
@@ -108,7 +108,7 @@ TEST(Trace, EveryDosRequestWithItsAnswerAndEveryPortWriteInOrder) {
 }
 
 TEST(Trace, GoesToItsFileAndAnUnwritableFileIsAFailure) {
-  testing::TempDir dir("fnrun-trace-file");
+  test::TempDir dir("fnrun-trace-file");
   const std::string file = (dir.Path() / "trace.txt").string();
   Result r = RunWith({"--trace", file, "FNLANNUM()", "FNFILES(30)"});
   EXPECT_EQ(r.status, kOk) << r.err;

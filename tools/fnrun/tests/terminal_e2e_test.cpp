@@ -278,5 +278,47 @@ TEST(FnrunOnTerminal, PictureShowsInHalfBlocksUntilAKey) {
   ExpectRestored(t, "0");
 }
 
+// As a pager: the text comes on standard input, the keys from the terminal.
+TEST(FnrunOnTerminal, ViewOfStandardInputTakesItsKeysFromTheTerminal) {
+  if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in yet";
+  ASSERT_TRUE(HaveTmux()) << "tmux is needed for these tests";
+  Tmux pager(80, 25,
+             std::string("printf 'piped line one\\n' | ") + FNRUN_PATH +
+                 " view -; echo fnrun-exit=$?; sleep 600");
+  ASSERT_TRUE(pager.Started());
+  const std::string screen = pager.WaitForText("piped line one");
+  EXPECT_NE(screen.find("standard input"), std::string::npos) << screen;
+  pager.Send("Escape");
+  const std::string after = pager.WaitForText("fnrun-exit=");
+  EXPECT_NE(after.find("fnrun-exit=0"), std::string::npos) << after;
+}
+
+// The real terminal's handlers and the private folder's: SIGTERM while the
+// demo shows its picture removes the folder and gives the terminal back.
+TEST(FnrunOnTerminal, ASignalDuringTheDemoRemovesItsFolder) {
+  if (ProgramRun::Table().Find("GRAPHICS") == nullptr)
+    GTEST_SKIP() << "GRAPHICS is not built in yet";
+  ASSERT_TRUE(HaveTmux()) << "tmux is needed for these tests";
+  const fs::path tmp = fs::temp_directory_path() / ("fnlib-e2e-tmp-" + std::to_string(::getpid()));
+  fs::create_directories(tmp);
+  Tmux t(80, 25, "export TMPDIR=" + Quote(tmp.string()) + "; " + Script("", tmp / "pid"));
+  ASSERT_TRUE(t.Started());
+  t.WaitForText("\u2580");
+  std::ifstream pidFile(tmp / "pid");
+  pid_t p = 0;
+  pidFile >> p;
+  ASSERT_GT(p, 0);
+  int made = 0;
+  for (const auto& e : fs::directory_iterator(tmp)) made += e.path().filename() != "pid";
+  EXPECT_EQ(made, 1) << "the demo's folder";
+  ::kill(p, SIGTERM);
+  ExpectRestored(t, "143");
+  int left = 0;
+  for (const auto& e : fs::directory_iterator(tmp)) left += e.path().filename() != "pid";
+  EXPECT_EQ(left, 0);
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
 }  // namespace
 }  // namespace fn::fnrun

@@ -35,7 +35,10 @@ int PixelAt(const unsigned char* picture, int x, int y) {
 TEST(TitlePicture, GeneratorRebuildsTheCommittedFile) {
   const auto out = std::filesystem::path(testing::TempDir()) / "title_picture_test.pic";
   std::filesystem::remove(out);
-  const std::string command = std::string("\"") + MAKE_PICTURE + "\" \"" + out.string() + "\"";
+  std::string command = std::string("\"") + MAKE_PICTURE + "\" \"" + out.string() + "\"";
+#ifdef _WIN32
+  command = "\"" + command + "\"";  // cmd /c takes off the outer pair of quotes
+#endif
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const auto made = ReadFile(out), committed = ReadFile(TITLE_PIC);
   ASSERT_EQ(committed.size(), kTitlePictureSize);

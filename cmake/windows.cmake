@@ -1,0 +1,67 @@
+# The Windows side of the build, included by the top-level CMakeLists.txt
+# when cross-compiling with cmake/mingw-w64.cmake.
+
+# Every program of the build runs under Wine, in a prefix of the build's own.
+set(FNLIB_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/wine-run ${FNLIB_WINEPREFIX})
+
+# Programs run alone: the C++ and GCC run times and winpthread linked in.
+add_link_options(-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread
+                 -Wl,--no-whole-archive,-Bdynamic)
+# The zip's programs and DLL without their debugging sections.
+set(CPACK_STRIP_FILES ON)
+# Windows 10's API; Unicode forms of the calls.
+add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE)
+
+if(FNLIB_TESTS)
+  enable_testing()
+  # GoogleTest from Debian's sources (libgtest-dev ships them), for mingw.
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  if(NOT TARGET GTest::gtest_main)
+    add_library(GTest::gtest ALIAS gtest)
+    add_library(GTest::gtest_main ALIAS gtest_main)
+  endif()
+  include(GoogleTest)
+  # Each test program is one test: listing its cases would start Wine once
+  # more for every program at build time.
+  function(gtest_discover_tests target)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine_prefix TIMEOUT 600)
+  endfunction()
+  # The prefix made once, before any test.
+  add_test(NAME WinePrefix.Ready COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init)
+  set_tests_properties(WinePrefix.Ready PROPERTIES FIXTURES_SETUP wine_prefix)
+endif()
+
+# The tools that write sources at build time, built for this machine.
+include(ExternalProject)
+set(host_tools ${PROJECT_BINARY_DIR}/host-tools)
+ExternalProject_Add(fnlib_host_tools
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}/cmake/host-tools
+  BINARY_DIR ${host_tools}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+  CMAKE_GENERATOR ${CMAKE_GENERATOR}
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS ON
+  BUILD_BYPRODUCTS ${host_tools}/make_font)
+set(FNLIB_HOST_MAKE_FONT ${host_tools}/make_font)
+
+# The Harbour binding needs a Harbour built for Windows (HARBOUR_WIN_ROOT);
+# the Linux one that HARBOUR_ROOT names cannot link into a Windows program.
+# The Windows binding is not built yet: a build states why in one line.
+if(NOT DEFINED HARBOUR_WIN_ROOT AND DEFINED ENV{HARBOUR_WIN_ROOT})
+  set(HARBOUR_WIN_ROOT $ENV{HARBOUR_WIN_ROOT})
+endif()
+if(HARBOUR_WIN_ROOT)
+  set(fnlib_harbour_skip "the binding is not built for Windows yet (HARBOUR_WIN_ROOT is ${HARBOUR_WIN_ROOT})")
+else()
+  set(fnlib_harbour_skip "no Harbour for Windows (set HARBOUR_WIN_ROOT to a Harbour built with mingw-w64)")
+endif()
+message(STATUS "Harbour on Windows: ${fnlib_harbour_skip}")
+if(FNLIB_TESTS)
+  add_test(NAME Harbour.Skipped COMMAND ${CMAKE_COMMAND} -E echo "Harbour tests skipped: ${fnlib_harbour_skip}")
+  set_tests_properties(Harbour.Skipped PROPERTIES SKIP_REGULAR_EXPRESSION "Harbour tests skipped")
+endif()

@@ -1,0 +1,4 @@
+// GRAPHICS on a real terminal (GTTRM): the title picture until a key.
+PROCEDURE Main()
+   GRAPHICS()
+   RETURN
