@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fuzz/harness.h"
+#include "statement/reader.h"
 #include "tools/fnrun/statements.h"
 
 namespace {
@@ -61,19 +62,38 @@ std::vector<std::string> Lines(const std::string& text) {
   std::abort();
 }
 
+// The routine table as the line reader looks names up.
+class TableNames final : public fn::statement::Names {
+ public:
+  const void* Find(const char* name, size_t length) const override {
+    return fn::ProgramRun::Table().Find(std::string_view(name, length));
+  }
+};
+
+// A line as the reader takes it: 1 when it is a statement, 0 when it is
+// blank or a comment, -1 when it is refused.
+int Read(const std::string& line, fn::statement::LineOf of, fn::statement::Statement* st) {
+  if (!fn::statement::ReadLine(line.data(), line.size(), of, TableNames(), st)) return -1;
+  return st->kind == fn::statement::StatementKind::Skip ? 0 : 1;
+}
+
 // A statement file of many lines, the input's lines over and over, reads
 // as its lines one by one do: it parses when every line parses on its own,
 // into as many statements as they give, and otherwise names the first
-// line that does not.
+// line that does not. Only the file's first line may begin with a
+// byte-order mark, so the input's first line is read both ways.
 void CheckManyLines(const std::string& input, const std::vector<std::string>& lines) {
+  using fn::statement::LineOf;
   if (lines.empty()) return;
-  std::vector<size_t> counts;  // the statements of each line, alone
-  size_t firstBad = 0;         // counted from 1; 0: none
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string error;
-    auto one = fn::fnrun::ParseScript(lines[i] + "\n", fn::ProgramRun::Table(), &error);
-    counts.push_back(one ? one->size() : 0);
-    if (!one && firstBad == 0) firstBad = i + 1;
+  static fn::statement::Statement st;  // large: one for every input
+  const int firstOfFile = Read(lines[0], LineOf::FirstOfFile, &st);
+  const int firstOfCopy = Read(lines[0], LineOf::File, &st);
+  size_t rest = 0;     // statements of the other lines
+  size_t restBad = 0;  // the first of them refused, counted from 1; 0: none
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const int r = Read(lines[i], LineOf::File, &st);
+    if (r < 0 && restBad == 0) restBad = i + 1;
+    rest += r > 0;
   }
   // Up to 4 KiB of text, and at least two copies: line numbers run on
   // from one copy into the next.
@@ -83,6 +103,14 @@ void CheckManyLines(const std::string& input, const std::vector<std::string>& li
     text += input;
     if (input.back() != '\n') text += '\n';
   }
+  size_t firstBad = 0;
+  if (firstOfFile < 0)
+    firstBad = 1;
+  else if (restBad != 0)
+    firstBad = restBad;
+  else if (firstOfCopy < 0)
+    firstBad = lines.size() + 1;
+
   std::string error;
   auto script = fn::fnrun::ParseScript(text, fn::ProgramRun::Table(), &error);
   if (firstBad != 0) {
@@ -92,12 +120,10 @@ void CheckManyLines(const std::string& input, const std::vector<std::string>& li
       Differs("is refused as \"" + error + "\", not at line " + std::to_string(firstBad), copies);
     return;
   }
-  size_t each = 0;
-  for (size_t c : counts) each += c;
+  const size_t want = (firstOfFile > 0) + (copies - 1) * (firstOfCopy > 0) + rest * copies;
   if (!script) Differs("is refused (" + error + "), though each line parses", copies);
-  if (script->size() != each * copies)
-    Differs("gives " + std::to_string(script->size()) + " statements, not " +
-                std::to_string(each * copies),
+  if (script->size() != want)
+    Differs("gives " + std::to_string(script->size()) + " statements, not " + std::to_string(want),
             copies);
 }
 
