@@ -71,7 +71,7 @@ std::wstring Wide(std::string_view name) {
 
 // Windows's device names, which name a device in every directory, with any
 // extension.
-bool IsDeviceName(std::string_view name) {
+bool IsWindowsDeviceName(std::string_view name) {
   std::string base(name.substr(0, name.find('.')));
   while (!base.empty() && base.back() == ' ') base.pop_back();
   std::transform(base.begin(), base.end(), base.begin(), UpperAscii);
@@ -131,6 +131,9 @@ bool Acceptable(HANDLE h, BY_HANDLE_FILE_INFORMATION* info) {
 }
 
 }  // namespace
+
+// Windows matches names without regard to case itself: no folded names kept.
+class DosFiles::FoldedNames {};
 
 // Where a DOS path leads, as on other systems; parent holds the directory's
 // handle.
@@ -230,7 +233,7 @@ int DosFiles::OpenBeneath(const Drive& d, const std::vector<std::string>& names,
   if (names.empty())
     return flags == kDirectory || flags == kLookAt ? FromHandle(cur.release()) : -1;
   for (size_t i = 0; i < names.size(); ++i) {
-    if (IsDeviceName(names[i])) return -1;
+    if (IsWindowsDeviceName(names[i])) return -1;
     const bool last = i + 1 == names.size();
     ACCESS_MASK access = kDirectoryAccess;
     ULONG options = FILE_DIRECTORY_FILE;
@@ -261,7 +264,7 @@ std::optional<std::string> DosFiles::FindEntry(const Drive& d, int dirFd, size_t
     if (depth == 0 && dosName == d.onlyDos) return d.onlyEntry;
     return std::nullopt;
   }
-  if (IsDeviceName(dosName)) return std::nullopt;
+  if (IsWindowsDeviceName(dosName)) return std::nullopt;
   std::wstring pattern = Wide(dosName);
   UNICODE_STRING filter;
   filter.Buffer = pattern.data();
@@ -370,7 +373,7 @@ DosAnswer DosFiles::MakeDirectory(const std::string& path) {
   auto p = Resolve(path, dos_error::kPathNotFound, &error);
   if (!p) return {false, error};
   const Drive& d = drives_.at(p->drive);
-  if (p->dosName.empty() || p->entry || !d.onlyEntry.empty() || IsDeviceName(p->dosName))
+  if (p->dosName.empty() || p->entry || !d.onlyEntry.empty() || IsWindowsDeviceName(p->dosName))
     return {false, dos_error::kAccessDenied};
   HANDLE made = nullptr;
   const NTSTATUS status = OpenIn(p->parent.get(), p->dosName, kDirectoryAccess, FILE_CREATE,
