@@ -55,7 +55,7 @@ class ProgramRun {
 
   Platform& pc;
   // One object of every subsystem: docCodes, screenFields, windows, picture,
-  // viewer, system, sound.
+  // viewer, system, speakerMouse.
 #define FN_MEMBER(Class, member) Class member;
   FN_SUBSYSTEMS(FN_MEMBER)
 #undef FN_MEMBER
