@@ -96,7 +96,7 @@ Value ProgramRun::Call(const Routine& routine, std::span<const Value> args) {
   }
   frame_.Enter(args);
   Invoke(routine, frame_);
-  return frame_.Result();
+  return frame_.TakeResult();
 }
 
 void ProgramRun::Invoke(const Routine& routine, RunTime& runTime) {
