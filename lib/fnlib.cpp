@@ -197,8 +197,14 @@ Run::~Run() {
 
 Routine Run::Find(std::string_view name) { return Routine(fn::ProgramRun::Table().Find(name)); }
 
+namespace {
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowUnknown(std::string_view name) {
+  throw UnknownRoutine(std::string(name));
+}
+}  // namespace
+
 Value Run::Call(Routine routine, std::span<const Value> args) {
-  if (!routine) throw UnknownRoutine("(none)");
+  if (!routine) ThrowUnknown("(none)");
   const auto& entry = *static_cast<const fn::Routine*>(routine.entry_);
   Value result;  // one return of one object: built in the caller's place
   try {
@@ -221,7 +227,7 @@ Value Run::Call(Routine routine, std::initializer_list<Value> args) {
 
 Value Run::Call(std::string_view name, std::span<const Value> args) {
   const Routine r = Find(name);
-  if (!r) throw UnknownRoutine(std::string(name));
+  if (!r) ThrowUnknown(name);
   return Call(r, args);
 }
 
