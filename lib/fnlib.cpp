@@ -176,6 +176,7 @@ struct Run::Impl {
   std::unique_ptr<fn::host::Terminal> terminal;  // before pc: pc shows on it
   fn::host::HostPc pc;
   fn::ProgramRun run;
+  const fn::RoutineTable& table = fn::ProgramRun::Table();  // kept: a call by name looks here
   // The parameters of the call under way, kept with their storage from
   // call to call: a call whose values fit where earlier ones stood
   // allocates nothing.
@@ -226,7 +227,7 @@ Value Run::Call(Routine routine, std::initializer_list<Value> args) {
 }
 
 Value Run::Call(std::string_view name, std::span<const Value> args) {
-  const Routine r = Find(name);
+  const Routine r(impl_->table.Find(name));
   if (!r) ThrowUnknown(name);
   return Call(r, args);
 }
