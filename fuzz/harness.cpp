@@ -1,7 +1,9 @@
 #include "fuzz/harness.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <limits>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/routine_facts.h"
 #include "platform/pc.h"
@@ -79,15 +82,56 @@ std::set<std::string> Entries(const fs::path& root) {
   return names;
 }
 
+// What one stat of a path shows of it. A name made or removed in a
+// directory changes the directory's times (and, for a directory, its link
+// count), so comparing these for the outside tree's paths sees what its
+// listing would, without listing it.
+struct Look {
+  ino_t ino = 0;
+  nlink_t links = 0;
+  mode_t mode = 0;
+  timespec mtime{}, ctime{};
+  bool operator==(const Look& o) const {
+    return ino == o.ino && links == o.links && mode == o.mode && mtime.tv_sec == o.mtime.tv_sec &&
+           mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
+           ctime.tv_nsec == o.ctime.tv_nsec;
+  }
+};
+
+std::vector<Look> LookAt(const std::vector<std::string>& paths) {
+  std::vector<Look> looks;
+  for (const std::string& p : paths) {
+    struct stat st {};
+    Look l;
+    if (::lstat(p.c_str(), &st) == 0)
+      l = {st.st_ino, st.st_nlink, st.st_mode, st.st_mtim, st.st_ctim};
+    looks.push_back(l);
+  }
+  return looks;
+}
+
+// Where the drive is made: memory-backed /dev/shm where there is one, as
+// the viewer's target changes its file dozens of times an input.
+fs::path ScratchDirectory() {
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
 struct DriveHolder {
   fs::path root;
   std::set<std::string> entries;
   std::set<std::string> outside;
+  std::vector<std::string> outsidePaths;  // the outside directory and all below it
+  std::vector<Look> outsideLooks;
   DriveHolder() {
-    root = fs::temp_directory_path() / ("fnlib-fuzz-" + std::to_string(::getpid()));
+    root = ScratchDirectory() / ("fnlib-fuzz-" + std::to_string(::getpid()));
     MakeDrive(root);
     entries = Entries(root);
     outside = Entries(OutsideOf(root));
+    outsidePaths.assign(outside.begin(), outside.end());
+    outsidePaths.push_back(OutsideOf(root).string());
+    outsideLooks = LookAt(outsidePaths);
   }
   ~DriveHolder() {
     std::error_code ec;
@@ -134,18 +178,20 @@ void CheckAnswer(const Routine& routine, const Value& v) {
   if (!Allowed(facts, v)) Broken(routine, v, facts->broken);
 }
 
-// Nothing outside the drive changed, and a viewer shows nothing of it.
-void CheckSandbox(ModelPc& pc, const Routine& routine, const std::optional<Value>& result) {
-  if (Entries(OutsideOf(Holder().root)) != Holder().outside) {
+// Nothing outside the drive changed, and a viewer shows nothing of it. A
+// call that made no DOS request reached no file.
+void CheckSandbox(ModelPc& pc, const Routine& routine, const std::optional<Value>& result,
+                  bool requested) {
+  if (requested && LookAt(Holder().outsidePaths) != Holder().outsideLooks) {
     std::fprintf(stderr, "fuzz: %s changed a directory outside the drive\n", routine.name);
     std::abort();
   }
   const RoutineFacts* facts = FactsOf(routine);
   if (facts == nullptr || !facts->showsFiles || result != Value::Logical(true)) return;
   std::string shown;
-  for (int row = 0; row < kTextRows; ++row)
-    for (int column = 0; column < pc.Columns(); ++column)
-      shown += static_cast<char>(pc.CharAt(row, column));
+  const uint8_t* page = pc.Memory() + LinearAddress(pc.TextSegment(), 0);
+  for (int cell = 0; cell < kTextRows * pc.Columns(); ++cell)
+    shown += static_cast<char>(page[cell * kCellBytes]);
   if (shown.find(secret) != std::string::npos) {
     std::fprintf(stderr, "fuzz: %s showed a file outside the drive\n", routine.name);
     std::abort();
@@ -164,8 +210,35 @@ fs::path OutsideFile() { return OutsideOf(Holder().root) / "SECRET.TXT"; }
 
 void RestoreDrive() {
   DriveHolder& h = Holder();
+  // The listing itself, once an input, behind the quick look after each call.
+  if (Entries(OutsideOf(h.root)) != h.outside) {
+    std::fprintf(stderr, "fuzz: a directory outside the drive changed\n");
+    std::abort();
+  }
   if (Entries(h.root) != h.entries) MakeDrive(h.root);
   WriteSecret(OutsideOf(h.root));
+  h.outsideLooks = LookAt(h.outsidePaths);
+  // The machine too, so that what the input made it allocate is freed
+  // within the input: libFuzzer takes more allocations than releases for a
+  // leak and looks for one.
+  ModelSettings idle;
+  idle.root = h.root;
+  Machine(idle);
+}
+
+std::string Repeated(const std::string& unit, size_t length) {
+  if (unit.empty()) return std::string(length, '\0');
+  std::string s = unit;
+  s.reserve(length);
+  while (s.size() < length) s.append(s, 0, std::min(s.size(), length - s.size()));
+  s.resize(length);
+  return s;
+}
+
+StrictPc& Machine(ModelSettings settings) {
+  static StrictPc machine{ModelSettings{}};
+  machine.Reset(std::move(settings));
+  return machine;
 }
 
 const std::vector<std::string>& FixtureNames() {
@@ -265,6 +338,7 @@ std::optional<Value> CallChecked(StrictPc& pc, ProgramRun& run, const Routine& r
   const uint8_t port61 = pc.Port61();
   const uint16_t flags = pc.Flags();
   const size_t portWrites = pc.PortWrites().Total();
+  const size_t requests = pc.DosRequests().Total();
   Value result;
   bool ended = true;
   try {
@@ -273,7 +347,8 @@ std::optional<Value> CallChecked(StrictPc& pc, ProgramRun& run, const Routine& r
     ended = false;
   }
   pc.AllowAll();
-  CheckSandbox(pc, routine, ended ? std::optional<Value>(result) : std::nullopt);
+  CheckSandbox(pc, routine, ended ? std::optional<Value>(result) : std::nullopt,
+               pc.DosRequests().Total() != requests);
   if (!ended) {
     CloseEverything(pc);
     return std::nullopt;

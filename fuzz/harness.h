@@ -29,6 +29,13 @@ std::filesystem::path OutsideFile();
 // Names that reach the fixtures, for the texts the generators choose.
 const std::vector<std::string>& FixtureNames();
 
+// The process's one strict PC, reset to these settings for each input
+// rather than built anew: a new machine allocates and clears a megabyte.
+StrictPc& Machine(ModelSettings settings);
+
+// unit repeated to length bytes (the last copy cut short).
+std::string Repeated(const std::string& unit, size_t length);
+
 // A value of any kind: NIL, texts with NUL and FFh bytes, a fixture name or
 // an action letter, integers and doubles of any size (NaN and the
 // infinities among them), logicals.

@@ -2,6 +2,7 @@
 // video mode with random screen contents, cursor, keys, machine answers and
 // DOS services that fail.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,8 @@ void FillScreen(fn::ModelPc& pc, const std::string& bytes) {
   uint8_t* memory = pc.Memory();
   const uint32_t colour = fn::LinearAddress(fn::kColourSegment, 0);
   const uint32_t mono = fn::LinearAddress(fn::kMonoSegment, 0);
-  for (uint32_t i = 0; i < fn::kCgaBytes; ++i)
-    memory[colour + i] = static_cast<uint8_t>(bytes[i % bytes.size()]);
+  const std::string repeated = fn::fuzz::Repeated(bytes, fn::kCgaBytes);
+  std::memcpy(memory + colour, repeated.data(), repeated.size());
   for (uint32_t i = 0; i < fn::kPageBytes; ++i)
     memory[mono + i] = static_cast<uint8_t>(bytes[(i * 7) % bytes.size()]);
 }
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.mouseAnswer = in.PickValueInArray<uint16_t>({0xFFFF, 0x0021, 0x0000, 0x7FFF});
   settings.cpu = static_cast<CpuClass>(in.ConsumeIntegralInRange<int>(0, 3));
   settings.port61 = in.ConsumeIntegral<uint8_t>();
-  fuzz::StrictPc pc(settings);
+  fuzz::StrictPc& pc = fuzz::Machine(settings);
 
   pc.SetVideoMode(in.ConsumeIntegral<uint8_t>());
   FillScreen(pc, in.ConsumeBytesAsString(in.ConsumeIntegralInRange<size_t>(0, fn::kPageBytes)));

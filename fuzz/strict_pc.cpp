@@ -1,5 +1,6 @@
 #include "fuzz/strict_pc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,8 +14,14 @@ void StrictPc::AllowPage(bool write, bool charactersOnly) {
   regions_.push_back({page, page + kPageBytes, write, charactersOnly});
 }
 
-void StrictPc::Allow(std::string_view routine, const RoutineFacts* facts) {
+void StrictPc::Forbid() {
+  if (allowed_.empty()) allowed_.resize(kMemorySize);
+  for (const Region& r : regions_) std::fill(&allowed_[r.first], &allowed_[0] + r.end, 0);
   regions_.clear();
+}
+
+void StrictPc::Allow(std::string_view routine, const RoutineFacts* facts) {
+  Forbid();
   routine_ = routine;
   checking_ = true;
   switch (facts == nullptr ? Reach::Nothing : facts->reach) {
@@ -43,16 +50,15 @@ void StrictPc::Allow(std::string_view routine, const RoutineFacts* facts) {
       break;
     }
   }
+  for (const Region& r : regions_) {
+    const uint32_t step = r.charactersOnly ? 2 : 1;
+    for (uint32_t at = r.first; at < r.end; at += step)
+      allowed_[at] |= static_cast<uint8_t>(kRead | (r.write ? kWrite : 0));
+  }
 }
 
 void StrictPc::Check(uint32_t at, bool write) const {
-  if (!checking_) return;
-  for (const Region& r : regions_) {
-    if (at < r.first || at >= r.end) continue;
-    if (write && !r.write) continue;
-    if (r.charactersOnly && (at - r.first) % 2 != 0) continue;
-    return;
-  }
+  if (!checking_ || (allowed_[at] & (write ? kWrite : kRead)) != 0) return;
   std::fprintf(stderr, "strict PC: %.*s %s linear %05X, outside its memory\n",
                static_cast<int>(routine_.size()), routine_.data(), write ? "wrote" : "read", at);
   std::abort();
@@ -70,6 +76,23 @@ void StrictPc::WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
   ModelPc::WriteByte(segment, offset, value);
 }
 
+bool StrictPc::Writable(uint32_t first, uint32_t count) const {
+  if (!checking_) return true;
+  for (const Region& r : regions_)
+    if (r.write && !r.charactersOnly && first >= r.first && first + count <= r.end) return true;
+  return false;
+}
+
+void StrictPc::WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) {
+  if (offset + count <= 0x10000u && Writable(LinearAddress(segment, offset), count)) {
+    RedirectVideo(false);
+    ModelPc::WriteBytes(segment, offset, bytes, count);
+    RedirectVideo(true);
+    return;
+  }
+  ModelPc::WriteBytes(segment, offset, bytes, count);
+}
+
 uint8_t StrictPc::VideoRead(uint32_t linear) {
   Check(linear, false);
   return ModelPc::VideoRead(linear);
@@ -81,10 +104,11 @@ void StrictPc::VideoWrite(uint32_t linear, uint8_t value) {
 }
 
 void StrictPc::SetVideoMode(uint8_t mode) {
-  const bool was = checking_;
-  checking_ = false;
+  // The mode set is not checked, so its clearing of video memory need not
+  // come through VideoWrite a byte at a time.
+  RedirectVideo(false);
   ModelPc::SetVideoMode(mode);
-  checking_ = was;
+  RedirectVideo(true);
 }
 
 }  // namespace fn::fuzz

@@ -19,6 +19,13 @@ class StrictPc : public ModelPc {
  public:
   explicit StrictPc(ModelSettings settings) : ModelPc(std::move(settings)) { RedirectVideo(true); }
 
+  // The machine a new StrictPc(settings) would be, nothing allowed.
+  void Reset(ModelSettings settings) {
+    ModelPc::Reset(std::move(settings));
+    Forbid();
+    checking_ = false;
+  }
+
   // The memory the routine of this name may touch (its row's reach), from
   // the video mode and column count in force now. Until the next call
   // nothing else may be touched.
@@ -31,6 +38,9 @@ class StrictPc : public ModelPc {
   // VideoRead and VideoWrite.
   uint8_t ReadByte(uint16_t segment, uint16_t offset) override;
   void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) override;
+  // A run inside one region the routine may write is checked once and
+  // copied at once; any other goes byte by byte, each byte checked.
+  void WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) override;
   void SetVideoMode(uint8_t mode) override;
 
  protected:
@@ -44,10 +54,16 @@ class StrictPc : public ModelPc {
     bool write;
     bool charactersOnly;  // the scanners read the character bytes alone
   };
+  static constexpr uint8_t kRead = 1, kWrite = 2;
+  void Forbid();  // nothing allowed
   void Check(uint32_t linear, bool write) const;
+  bool Writable(uint32_t first, uint32_t count) const;
   void AllowPage(bool write, bool charactersOnly);
 
   std::vector<Region> regions_;
+  // What each byte of video memory and the BIOS data area allows now, from
+  // regions_: a look-up a byte rather than a search of the regions.
+  std::vector<uint8_t> allowed_;
   std::string_view routine_;
   bool checking_ = false;
 };

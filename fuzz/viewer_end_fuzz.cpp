@@ -40,7 +40,7 @@ std::vector<Sight> Viewing(uint8_t mode, const std::vector<fn::Key>& keys, bool 
   ModelSettings settings;
   settings.root = fuzz::Drive();
   settings.mode = mode;
-  fuzz::StrictPc pc(settings);
+  fuzz::StrictPc& pc = fuzz::Machine(settings);
   ProgramRun run(pc);
   std::vector<Sight> sights;
   size_t next = 0;
@@ -86,10 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t mode = in.PickValueInArray<uint8_t>({3, 1, 7});
   std::string unit = in.ConsumeRandomLengthString(80);
   if (unit.empty()) unit = "line\r\n";
-  const size_t length = in.ConsumeIntegralInRange<size_t>(0, kMostBytes);
-  std::string text;
-  while (text.size() < length) text += unit;
-  text.resize(length);
+  const std::string text = fuzz::Repeated(unit, in.ConsumeIntegralInRange<size_t>(0, kMostBytes));
   std::ofstream(fuzz::Drive() / "END.TXT", std::ios::binary) << text;
 
   // Keys the viewer acts on, End among them; no Esc or Q, which would end

@@ -28,12 +28,7 @@ constexpr size_t kMostBytes = 25000;  // enough to slide the 10240-byte buffer t
 std::string Content(FuzzedDataProvider& in) {
   std::string unit = in.ConsumeRandomLengthString(64);
   if (unit.empty()) unit = "line\r\n";
-  const size_t length = in.ConsumeIntegralInRange<size_t>(0, kMostBytes);
-  std::string s;
-  s.reserve(length + unit.size());
-  while (s.size() < length) s += unit;
-  s.resize(length);
-  return s;
+  return fn::fuzz::Repeated(unit, in.ConsumeIntegralInRange<size_t>(0, kMostBytes));
 }
 
 void Write(const fs::path& path, const std::string& bytes, std::ios::openmode mode) {
@@ -145,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ModelSettings settings;
   settings.root = fuzz::Drive();
   settings.mode = in.PickValueInArray<uint8_t>({3, 2, 7, 1, 0});
-  fuzz::StrictPc pc(settings);
+  fuzz::StrictPc& pc = fuzz::Machine(settings);
 
   const fs::path file = fuzz::Drive() / "CHANGING.TXT";
   Write(file, Content(in), std::ios::trunc);

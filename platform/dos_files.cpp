@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <list>
+#include <unordered_map>
 #include <utility>
 
 namespace fn {
@@ -44,7 +47,9 @@ class Fd {
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool Refused(unsigned char c) { return c < 0x20 || std::strchr("\"*+,/:;<=>?[\\]|", c) != nullptr; }
+bool Refused(unsigned char c) {
+  return c < 0x20 || c == 0x7F || std::strchr("\"*+,/:;<=>?[\\]|", c) != nullptr;
+}
 
 #ifndef _WIN32
 long Openat2(int dirFd, const char* path, int flags, uint64_t resolve) {
@@ -76,6 +81,7 @@ struct DosFiles::Place {
   std::vector<std::string> dirs;     // host names of the directories that hold the last name
   std::string dosName;               // the last name in DOS's form; empty: the root itself
   std::optional<std::string> entry;  // its host name, when it exists
+  bool device = false;               // the last name is a DOS device's
   Fd parent;                         // the directory that holds it (O_PATH)
 
   std::vector<std::string> Names() const {
@@ -105,10 +111,19 @@ std::optional<std::string> DosFiles::DosName(std::string_view given) {
 
 bool DosFiles::IsDosName(std::string_view hostName) {
   auto n = DosName(hostName);
-  if (!n || *n == "." || *n == "..") return false;
+  if (!n || *n == "." || *n == ".." || IsDeviceName(*n)) return false;
   std::string upper(hostName);
   std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
   return *n == upper;
+}
+
+bool DosFiles::IsDeviceName(std::string_view dosName) {
+  const std::string_view base = dosName.substr(0, dosName.find('.'));
+  // clang-format off
+  static constexpr std::string_view kDevices[] = {
+      "CON", "NUL", "AUX", "PRN", "COM1", "COM2", "COM3", "COM4", "LPT1", "LPT2", "LPT3"};
+  // clang-format on
+  return std::find(std::begin(kDevices), std::end(kDevices), base) != std::end(kDevices);
 }
 
 std::string DosFiles::AliasFor(std::string_view hostName) {
@@ -124,13 +139,15 @@ std::string DosFiles::AliasFor(std::string_view hostName) {
   const size_t dot = hostName.rfind('.');
   std::string base = keep(hostName.substr(0, dot), 8);
   const std::string ext = dot == std::string_view::npos ? "" : keep(hostName.substr(dot + 1), 3);
-  if (base.empty()) base = "FILE";
+  if (base.empty() || IsDeviceName(base)) base = "FILE";
   return ext.empty() ? base : base + "." + ext;
 }
 
 #ifndef _WIN32
 DosFiles::DosFiles(std::map<char, fs::path> drives, int maxHandles)
-    : handles_(static_cast<size_t>(maxHandles)), links_(DefaultLinkRule()) {
+    : folded_(std::make_unique<FoldedNames>()),
+      handles_(static_cast<size_t>(maxHandles)),
+      links_(DefaultLinkRule()) {
   for (auto& [letter, root] : drives) {
     Drive d;
     std::error_code ec;
@@ -189,6 +206,145 @@ int DosFiles::OpenBeneath(const Drive& d, const std::vector<std::string>& names,
   return cur.release();
 }
 
+// Opens the last of names (host names below the drive's root), a child of
+// parentFd, which holds the names before it. Where the child is no link
+// this is one step from the parent, so a walk down a path costs one step a
+// directory; a link is resolved with the whole path again, as OpenBeneath
+// resolves it.
+int DosFiles::OpenChild(const Drive& d, int parentFd, const std::vector<std::string>& names,
+                        int flags) const {
+  flags |= O_CLOEXEC;
+  const char* name = names.back().c_str();
+  if (links_ == LinkRule::kBeneath) {
+    long fd = -1;
+    for (int tries = 0; tries < 8; ++tries) {
+      fd = Openat2(parentFd, name, flags,
+                   RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS);
+      if (fd >= 0 || errno != EAGAIN) break;
+    }
+    if (fd >= 0 || errno != ELOOP) return static_cast<int>(fd);
+    return OpenBeneath(d, names, flags);
+  }
+  Fd fd(::openat(parentFd, name, flags | O_NOFOLLOW));
+  struct stat st;
+  if (fd && ::fstat(fd.get(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    errno = ELOOP;
+    return -1;
+  }
+  return fd.release();
+}
+
+// The DOS names of one directory's entries that are not spelled as their
+// DOS names (lower or mixed case), each with the host name FindEntry
+// chooses for it, kept while the directory's identity and times stay as
+// they were when it was read. A directory changed in the same clock tick
+// as it was read may change again unseen, so it is read again at its next
+// lookup. Bounded: the 64 directories used last, up to 64 MiB of names.
+class DosFiles::FoldedNames {
+ public:
+  // The entry of dirFd that DOS knows as dosName among those spelled
+  // otherwise than dosName; none when no such entry exists.
+  std::optional<std::string> Find(int dirFd, const std::string& dosName) {
+    struct stat st;
+    if (::fstat(dirFd, &st) != 0) return std::nullopt;
+    const Stamp now = StampOf(st);
+    auto it = std::find_if(dirs_.begin(), dirs_.end(), [&](const Dir& d) {
+      return d.stamp.dev == now.dev && d.stamp.ino == now.ino;
+    });
+    if (it != dirs_.end() && !it->racy && it->stamp == now) {
+      dirs_.splice(dirs_.begin(), dirs_, it);
+      auto name = it->names.find(dosName);
+      if (name == it->names.end()) return std::nullopt;
+      struct stat entry;
+      if (::fstatat(dirFd, name->second.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0)
+        return name->second;
+    }
+    if (it != dirs_.end()) Drop(it);
+
+    Dir fresh;
+    fresh.stamp = now;
+    timespec read{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &read);
+    fresh.racy = Racy(now.mtime, read) || Racy(now.ctime, read);
+    std::optional<std::string> found;
+    bool keep = true;
+    Fd list(::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* dir = list ? ::fdopendir(list.release()) : nullptr;
+    if (dir == nullptr) return std::nullopt;
+    while (const dirent* e = ::readdir(dir)) {
+      const std::string_view name = e->d_name;
+      if (!IsDosName(name)) continue;
+      std::string folded = *DosName(name);
+      if (folded == name) continue;  // reached as it stands
+      if (folded == dosName && (!found || name < *found)) found = std::string(name);
+      if (!keep) continue;
+      auto [slot, added] = fresh.names.try_emplace(std::move(folded), name);
+      if (added) {
+        fresh.bytes += kEntryBytes + slot->first.size() + slot->second.size();
+      } else if (name < slot->second) {
+        fresh.bytes = fresh.bytes - slot->second.size() + name.size();
+        slot->second = name;
+      }
+      if (fresh.bytes > kMostBytes) {
+        keep = false;  // too large to keep: this lookup reads it through
+        fresh.names.clear();
+      }
+    }
+    ::closedir(dir);
+    if (keep) {
+      while (!dirs_.empty() && (dirs_.size() >= kMostDirs || bytes_ + fresh.bytes > kMostBytes))
+        Drop(std::prev(dirs_.end()));
+      bytes_ += fresh.bytes;
+      dirs_.push_front(std::move(fresh));
+    }
+    return found;
+  }
+
+ private:
+  static constexpr size_t kMostDirs = 64;
+  static constexpr size_t kMostBytes = size_t{64} << 20;
+  static constexpr size_t kEntryBytes = 96;  // what a kept name costs beyond its characters
+
+  struct Stamp {
+    dev_t dev;
+    ino_t ino;
+    timespec mtime, ctime;
+    off_t size;
+    nlink_t links;
+    bool operator==(const Stamp& o) const {
+      auto same = [](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+      };
+      return dev == o.dev && ino == o.ino && same(mtime, o.mtime) && same(ctime, o.ctime) &&
+             size == o.size && links == o.links;
+    }
+  };
+  struct Dir {
+    Stamp stamp;
+    bool racy = false;
+    std::unordered_map<std::string, std::string> names;
+    size_t bytes = 0;
+  };
+
+  static Stamp StampOf(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, st.st_size, st.st_nlink};
+  }
+  // A time at or after the moment the reading began may be given again to
+  // a change made after the reading, so it tells nothing; one well in the
+  // future (a clock set back, a time set by hand) cannot be.
+  static bool Racy(const timespec& t, const timespec& read) {
+    auto ns = [](const timespec& x) { return x.tv_sec * 1'000'000'000LL + x.tv_nsec; };
+    return ns(t) >= ns(read) && ns(t) - ns(read) < 2'000'000'000LL;
+  }
+  void Drop(std::list<Dir>::iterator it) {
+    bytes_ -= it->bytes;
+    dirs_.erase(it);
+  }
+
+  std::list<Dir> dirs_;  // the one used last first
+  size_t bytes_ = 0;
+};
+
 // The host entry of directory dirFd that DOS knows as dosName: an entry whose
 // name is a DOS name and matches without regard to case; the one spelled in
 // upper case first, else the lowest in byte order, so the choice is the same
@@ -201,18 +357,7 @@ std::optional<std::string> DosFiles::FindEntry(const Drive& d, int dirFd, size_t
   }
   struct stat st;
   if (::fstatat(dirFd, dosName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return dosName;
-  Fd list(::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!list) return std::nullopt;
-  DIR* dir = ::fdopendir(list.release());
-  if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> found;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    if (!IsDosName(name) || *DosName(name) != dosName) continue;
-    if (!found || name < *found) found = name;
-  }
-  ::closedir(dir);
-  return found;
+  return folded_->Find(dirFd, dosName);
 }
 
 // A DOS path made plain as DOS makes it (names in DOS's form, `.` dropped,
@@ -267,17 +412,23 @@ std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath, uin
     names.push_back(*n);
   }
 
-  for (size_t i = 0; i + 1 < names.size(); ++i) {
-    Fd dir(OpenBeneath(d, p.dirs, O_PATH | O_DIRECTORY));
-    auto e = dir ? FindEntry(d, dir.get(), i, names[i]) : std::nullopt;
+  // A device is no directory: a path through one leads nowhere.
+  for (size_t i = 0; i + 1 < names.size(); ++i)
+    if (IsDeviceName(names[i])) return std::nullopt;
+  // Each directory is opened from the one above it, held open meanwhile.
+  Fd dir(OpenBeneath(d, {}, O_PATH | O_DIRECTORY));
+  for (size_t i = 0; dir && i + 1 < names.size(); ++i) {
+    auto e = FindEntry(d, dir.get(), i, names[i]);
     if (!e) return std::nullopt;
     p.dirs.push_back(*e);
+    dir = Fd(OpenChild(d, dir.get(), p.dirs, O_PATH | O_DIRECTORY));
   }
-  p.parent = Fd(OpenBeneath(d, p.dirs, O_PATH | O_DIRECTORY));
-  if (!p.parent) return std::nullopt;
+  if (!dir) return std::nullopt;
+  p.parent = std::move(dir);
   if (!names.empty()) {
     p.dosName = names.back();
-    p.entry = FindEntry(d, p.parent.get(), p.dirs.size(), p.dosName);
+    p.device = IsDeviceName(p.dosName);
+    if (!p.device) p.entry = FindEntry(d, p.parent.get(), p.dirs.size(), p.dosName);
   }
   *error = 0;
   return p;
@@ -288,7 +439,7 @@ DosAnswer DosFiles::MakeDirectory(const std::string& path) {
   auto p = Resolve(path, dos_error::kPathNotFound, &error);
   if (!p) return {false, error};
   const Drive& d = drives_.at(p->drive);
-  if (p->dosName.empty() || p->entry || !d.onlyEntry.empty())
+  if (p->dosName.empty() || p->entry || p->device || !d.onlyEntry.empty())
     return {false, dos_error::kAccessDenied};  // the root, or a name that exists
   std::string made = p->dosName;
   if (lowerNames_)
@@ -304,7 +455,8 @@ DosAnswer DosFiles::RemoveDirectory(const std::string& path) {
   uint16_t error = 0;
   auto p = Resolve(path, dos_error::kPathNotFound, &error);
   if (!p) return {false, error};
-  if (p->dosName.empty()) return {false, dos_error::kAccessDenied};  // the root
+  // The root, or a device: names that exist and are no directory to remove.
+  if (p->dosName.empty() || p->device) return {false, dos_error::kAccessDenied};
   if (!p->entry) return {false, dos_error::kPathNotFound};
   const Drive& d = drives_.at(p->drive);
   const std::vector<std::string> names = p->Names();
@@ -327,7 +479,7 @@ DosAnswer DosFiles::ChangeDirectory(const std::string& path) {
   uint16_t error = 0;
   auto p = Resolve(path, dos_error::kPathNotFound, &error);
   if (!p) return {false, error};
-  if (!p->dosName.empty() && !p->entry) return {false, dos_error::kPathNotFound};
+  if (!p->dosName.empty() && !p->entry) return {false, dos_error::kPathNotFound};  // devices too
   Drive& d = drives_.at(p->drive);
   const std::vector<std::string> names = p->Names();
   Fd dir(OpenBeneath(d, names, O_PATH | O_DIRECTORY));
@@ -343,7 +495,9 @@ DosAnswer DosFiles::Open(const std::string& name, uint8_t access) {
   uint16_t error = 0;
   auto p = Resolve(name, dos_error::kFileNotFound, &error);
   if (!p) return {false, error};
-  if (p->dosName.empty()) return {false, dos_error::kAccessDenied};  // the root
+  // The root; or a device, which the model does not serve: refused at once,
+  // where DOS would read the keyboard, a port or nothing.
+  if (p->dosName.empty() || p->device) return {false, dos_error::kAccessDenied};
   if (!p->entry) return {false, dos_error::kFileNotFound};
   const Drive& d = drives_.at(p->drive);
   const std::vector<std::string> names = p->Names();

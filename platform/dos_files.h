@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,14 +59,21 @@ class DosFiles {
   // DOS's form of one name of a path: trailing blanks dropped, letters in
   // upper case, the name cut to 8 characters and the extension to 3. None
   // for a name DOS refuses: an empty name, a second dot, a control
-  // character or one of "*+,/:;<=>?[\]|. "." and ".." stand as they are.
+  // character, 7Fh or one of "*+,/:;<=>?[\]|. "." and ".." stand as they are.
   static std::optional<std::string> DosName(std::string_view given);
+  // Whether a name in DOS's form names one of DOS's devices (CON, NUL, AUX,
+  // PRN, COM1 to COM4, LPT1 to LPT3), with or without an extension. DOS
+  // takes such a name for the device in every directory, so no directory
+  // of that name is made, removed or entered, and the model opens no
+  // device: an open is refused with 05h at once.
+  static bool IsDeviceName(std::string_view dosName);
   // Whether a host name can be reached as it stands: it is its own DOS
-  // name but for the case of its letters.
+  // name but for the case of its letters, and no device's.
   static bool IsDosName(std::string_view hostName);
   // A DOS name for any host name, for a one-file drive: the name itself
   // where it is a DOS name, else its letters, digits and other characters
-  // DOS allows, cut to 8.3 (FILE where none are left).
+  // DOS allows, cut to 8.3 (FILE where none are left, or where they would
+  // name a device).
   static std::string AliasFor(std::string_view hostName);
 
   DosAnswer MakeDirectory(const std::string& path);
@@ -131,12 +139,20 @@ class DosFiles {
   std::optional<Place> Resolve(const std::string& dosPath, uint16_t lastNameError,
                                uint16_t* error) const;
   int OpenBeneath(const Drive& d, const std::vector<std::string>& names, int flags) const;
+  int OpenChild(const Drive& d, int parentFd, const std::vector<std::string>& names,
+                int flags) const;
   std::optional<std::string> FindEntry(const Drive& d, int dirFd, size_t depth,
                                        const std::string& dosName) const;
   std::optional<std::vector<std::string>> HostNamesTo(const Drive& d,
                                                       const std::string& hostDir) const;
   Handle* Find(uint16_t handle);
   const Handle* Find(uint16_t handle) const;
+
+  // The case-folded names of the directories searched lately, so that a
+  // lookup among host names in lower case does not read the directory
+  // again while it stays unchanged.
+  class FoldedNames;
+  std::unique_ptr<FoldedNames> folded_;
 
   std::map<char, Drive> drives_;
   char current_ = 'C';

@@ -55,6 +55,37 @@ ModelPc::ModelPc(ModelSettings settings)
 
 ModelPc::~ModelPc() = default;
 
+void ModelPc::Reset(ModelSettings settings) {
+  settings_ = std::move(settings);
+  std::fill(memory_.begin(), memory_.end(), uint8_t{0});
+  keys_.clear();
+  pendingScan_ = -1;
+  port61_ = settings_.port61;
+  counter2_ = 0;
+  timerAccess_ = 3;
+  timerHighNext_ = false;
+  timerLow_ = 0;
+  tones_ = BoundedLog<Tone>(settings_.recordLimit);
+  sounding_.reset();
+  portWrites_ = BoundedLog<PortWrite>(settings_.recordLimit);
+  spun_ = 0;
+  dosOutput_ = BoundedLog<std::string>(settings_.recordLimit);
+  dosRequests_ = BoundedLog<std::string>(settings_.recordLimit);
+  std::fill(std::begin(failures_), std::end(failures_), Failure{});
+  std::fill(std::begin(calls_), std::end(calls_), 0u);
+  sp_ = 0xFFFE;
+  flagLoads_ = BoundedLog<uint16_t>(settings_.recordLimit);
+  onKeyWait = nullptr;
+  onToneEnd = nullptr;
+  standardOutput = nullptr;
+  trace = nullptr;
+  refuseOpen.reset();
+  failReadAt.reset();
+  files_ = std::make_unique<DosFiles>(std::map<char, std::filesystem::path>{{'C', settings_.root}});
+  SetVideoMode(settings_.mode);
+  flags_ = Loadable(0x0202);
+}
+
 uint8_t ModelPc::Peek(uint32_t linear) const {
   if (redirectVideo_ && IsVideo(linear)) return const_cast<ModelPc*>(this)->VideoRead(linear);
   return memory_[linear];
@@ -163,7 +194,9 @@ void ModelPc::SetVideoMode(uint8_t requested) {
     } else if (info->text) {
       ClearText(kColourSegment);
     } else {
-      for (uint32_t i = 0; i < kCgaBytes; ++i) Poke(Linear(kColourSegment, 0) + i, 0);
+      const uint32_t cga = Linear(kColourSegment, 0);
+      if (!redirectVideo_) std::fill_n(memory_.begin() + cga, kCgaBytes, uint8_t{0});
+      for (uint32_t i = 0; redirectVideo_ && i < kCgaBytes; ++i) Poke(cga + i, 0);
     }
   }
   auto bda = [this](uint16_t off) -> uint8_t& { return memory_[Linear(kBiosDataSegment, off)]; };

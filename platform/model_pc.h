@@ -120,6 +120,10 @@ class ModelPc : public Platform {
 
   explicit ModelPc(ModelSettings settings = {});
   virtual ~ModelPc();
+  // The machine a new ModelPc(settings) would be, its megabyte cleared in
+  // place rather than allocated again: for runs of many short sessions.
+  // Video memory stays redirected as it is.
+  void Reset(ModelSettings settings);
 
   // --- Platform ---
   uint8_t ReadByte(uint16_t segment, uint16_t offset) override;

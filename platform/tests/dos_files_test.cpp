@@ -6,8 +6,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "platform/dos_files.h"
 #include "platform/model_pc.h"
@@ -327,6 +332,26 @@ TEST(DosFiles, FilesOfFourGibibytesAreRefusedAndNoPositionWraps) {
 
 // --- DOS's name rules ---
 
+// A request that DOS refuses, with the error it gives.
+struct Refusal {
+  const char* op;  // mkdir, rmdir, chdir or open
+  const char* path;
+  uint16_t error;
+};
+
+template <size_t N>
+void ExpectRefusals(DosFiles& dos, const Refusal (&refusals)[N]) {
+  for (const Refusal& r : refusals) {
+    const std::string op = r.op;
+    DosAnswer a = op == "mkdir"   ? dos.MakeDirectory(r.path)
+                  : op == "rmdir" ? dos.RemoveDirectory(r.path)
+                  : op == "chdir" ? dos.ChangeDirectory(r.path)
+                                  : dos.Open(r.path, 0);
+    EXPECT_FALSE(a.ok) << r.op << " " << r.path;
+    EXPECT_EQ(a.value, r.error) << r.op << " " << r.path;
+  }
+}
+
 TEST(DosNames, TheFormDosGivesANameOrItsRefusal) {
   struct Case {
     const char* given;
@@ -359,6 +384,8 @@ TEST(DosNames, TheFormDosGivesANameOrItsRefusal) {
       {"A\x01", nullptr},
       {"A:B", nullptr},
       {"TAB\tX", nullptr},
+      {"DEL\x7F", nullptr},
+      {"A.\x7F", nullptr},
   };
   for (const Case& c : cases) {
     auto n = DosFiles::DosName(c.given);
@@ -381,6 +408,11 @@ TEST(DosNames, TheFormDosGivesANameOrItsRefusal) {
       {"Q1 report 2024.html", false, "Q1REPORT.HTM"},
       {"...", false, "FILE"},
       {"notes.tar.gz", false, "NOTESTAR.GZ"},
+      {"nul.txt", false, "FILE.TXT"},  // a device's name is not its own
+      {"aux", false, "FILE"},
+      {"Com1", false, "FILE"},
+      {"com5", true, "COM5"},
+      {"del\x7F.txt", false, "DEL.TXT"},
   };
   for (const Alias& a : aliases) {
     EXPECT_EQ(DosFiles::IsDosName(a.host), a.reachable) << a.host;
@@ -402,11 +434,7 @@ TEST(DosNames, AppliedToEveryRequest) {
   EXPECT_EQ(dos.CurrentDirectory('C'), "\\LONGNAME");
   EXPECT_TRUE(dos.ChangeDirectory("\\").ok);
 
-  struct Refusal {
-    const char* op;
-    const char* path;
-    uint16_t error;
-  } refusals[] = {
+  const Refusal refusals[] = {
       {"mkdir", "A.B.C", dos_error::kPathNotFound},
       {"mkdir", "BAD*", dos_error::kPathNotFound},
       {"mkdir", "X|Y", dos_error::kPathNotFound},
@@ -419,17 +447,145 @@ TEST(DosNames, AppliedToEveryRequest) {
       {"open", ".hidden", dos_error::kFileNotFound},
       {"chdir", "Long Directory", dos_error::kPathNotFound},
   };
-  for (const Refusal& r : refusals) {
-    const std::string op = r.op;
-    DosAnswer a = op == "mkdir"   ? dos.MakeDirectory(r.path)
-                  : op == "rmdir" ? dos.RemoveDirectory(r.path)
-                  : op == "chdir" ? dos.ChangeDirectory(r.path)
-                                  : dos.Open(r.path, 0);
-    EXPECT_FALSE(a.ok) << r.op << " " << r.path;
-    EXPECT_EQ(a.value, r.error) << r.op << " " << r.path;
-  }
+  ExpectRefusals(dos, refusals);
   // Nothing was made but LONGNAME.
   EXPECT_EQ(std::distance(fs::directory_iterator(c.Path()), fs::directory_iterator()), 4);
+}
+
+// DOS takes these names for its devices in every directory, in any case and
+// with any extension: they are never made, removed or entered as
+// directories, and an open is refused at once without touching a host file
+// or device of that name.
+TEST(DosNames, DeviceNamesAreNoDirectoriesAndNoFiles) {
+  TempDir c;
+  c.Write("nul", "a host file DOS cannot reach");
+  c.Write("CON.TXT", "nor this");
+  c.Write("LEDGER/AUX", "nor this");
+  c.Write("prn/A.TXT", "in a directory DOS cannot enter");
+  fs::create_directories(c.Path() / "LEDGER" / "LPT1.DIR");
+  ASSERT_EQ(::mkfifo((c.Path() / "COM2").c_str(), 0600), 0);  // an open would wait
+  DosFiles dos({{'C', c.Path()}});
+  const Refusal cases[] = {
+      {"mkdir", "NUL", dos_error::kAccessDenied},
+      {"mkdir", "con", dos_error::kAccessDenied},
+      {"mkdir", "AUX.X", dos_error::kAccessDenied},
+      {"mkdir", "C:\\PRN.DAT", dos_error::kAccessDenied},
+      {"mkdir", "COM1", dos_error::kAccessDenied},
+      {"mkdir", "com4.txt", dos_error::kAccessDenied},
+      {"mkdir", "LPT3  ", dos_error::kAccessDenied},
+      {"mkdir", "LEDGER\\LPT2", dos_error::kAccessDenied},
+      {"mkdir", "NOWHERE\\NUL", dos_error::kPathNotFound},
+      {"mkdir", "NUL\\X", dos_error::kPathNotFound},
+      {"mkdir", "LEDGER\\CON\\X", dos_error::kPathNotFound},
+      {"mkdir", "PRN\\X", dos_error::kPathNotFound},
+      {"chdir", "NUL", dos_error::kPathNotFound},
+      {"chdir", "PRN", dos_error::kPathNotFound},
+      {"chdir", "LEDGER\\LPT1.DIR", dos_error::kPathNotFound},
+      {"rmdir", "PRN", dos_error::kAccessDenied},
+      {"rmdir", "LEDGER\\LPT1.DIR", dos_error::kAccessDenied},
+      {"rmdir", "NUL\\X", dos_error::kPathNotFound},
+      {"open", "NUL", dos_error::kAccessDenied},
+      {"open", "CON.TXT", dos_error::kAccessDenied},
+      {"open", "LEDGER\\AUX", dos_error::kAccessDenied},
+      {"open", "COM2", dos_error::kAccessDenied},
+      {"open", "NOWHERE\\NUL", dos_error::kPathNotFound},
+      {"open", "NUL\\X.TXT", dos_error::kPathNotFound},
+      {"open", "PRN\\A.TXT", dos_error::kPathNotFound},
+  };
+  ExpectRefusals(dos, cases);
+  EXPECT_EQ(dos.CurrentDirectory('C'), "\\");
+  EXPECT_EQ(dos.OpenCount(), 0);
+  EXPECT_TRUE(fs::is_directory(c.Path() / "prn"));
+  EXPECT_TRUE(fs::is_directory(c.Path() / "LEDGER" / "LPT1.DIR"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(c.Path()), fs::directory_iterator()), 5);
+  EXPECT_EQ(std::distance(fs::directory_iterator(c.Path() / "LEDGER"), fs::directory_iterator()),
+            2);
+  // Names that only begin like a device's are plain names.
+  for (const char* name : {"NULL", "COM5", "LPT4", "CONSOLE", "AUXX.TXT", "COM"}) {
+    EXPECT_TRUE(dos.MakeDirectory(name).ok) << name;
+    EXPECT_TRUE(dos.RemoveDirectory(name).ok) << name;
+  }
+}
+
+// Host names in lower case are found through the folded names of their
+// directory, which follow every change to it: names added, removed and
+// renamed, a directory replaced by another of the same name, and a second
+// spelling of a name that sorts first.
+TEST(DosNames, LowerCaseNamesFollowChangesToTheirDirectory) {
+  TempDir c;
+  for (int i = 0; i < 50; ++i) c.Write("dir/file" + std::to_string(i) + ".txt", "x");
+  c.Write("dir/File9.txt", "sorts before file9.txt");
+  DosFiles dos({{'C', c.Path()}});
+  auto opens = [&](const char* name) {
+    DosAnswer a = dos.Open(name, 0);
+    if (a.ok) dos.Close(static_cast<uint16_t>(a.value));
+    return a.ok;
+  };
+  // A change in the clock tick of the lookup before it, when the
+  // directory's times cannot show it.
+  EXPECT_FALSE(opens("DIR\\NEW.TXT"));
+  c.Write("dir/new.txt", "added");
+  EXPECT_TRUE(opens("DIR\\NEW.TXT"));
+
+  // Changes to a directory read after its last change, whose times show
+  // each later one.
+  timespec tick{};
+  ::clock_getres(CLOCK_REALTIME_COARSE, &tick);
+  std::this_thread::sleep_for(std::chrono::nanoseconds(tick.tv_nsec * 3 + 1'000'000));
+  EXPECT_TRUE(opens("DIR\\FILE7.TXT"));
+  DosAnswer a = dos.Open("DIR\\FILE9.TXT", 0);
+  ASSERT_TRUE(a.ok);
+  char buf[8] = {};
+  dos.Read(static_cast<uint16_t>(a.value), buf, 5);
+  dos.Close(static_cast<uint16_t>(a.value));
+  EXPECT_EQ(std::string(buf, 5), "sorts");
+  EXPECT_FALSE(opens("DIR\\LATER.TXT"));
+  c.Write("dir/later.txt", "added");
+  EXPECT_TRUE(opens("DIR\\LATER.TXT"));
+  fs::remove(c.Path() / "dir" / "file7.txt");
+  EXPECT_FALSE(opens("DIR\\FILE7.TXT"));
+  fs::rename(c.Path() / "dir" / "file8.txt", c.Path() / "dir" / "moved.txt");
+  EXPECT_FALSE(opens("DIR\\FILE8.TXT"));
+  EXPECT_TRUE(opens("DIR\\MOVED.TXT"));
+  // Another directory in its place, holding other names.
+  fs::rename(c.Path() / "dir", c.Path() / "old");
+  c.Write("dir/other.txt", "y");
+  EXPECT_FALSE(opens("DIR\\NEW.TXT"));
+  EXPECT_TRUE(opens("DIR\\OTHER.TXT"));
+  EXPECT_TRUE(opens("OLD\\NEW.TXT"));
+  // Made and removed through the drive itself.
+  EXPECT_TRUE(dos.MakeDirectory("DIR\\SUB").ok);
+  EXPECT_TRUE(dos.ChangeDirectory("DIR\\SUB").ok);
+  EXPECT_TRUE(dos.ChangeDirectory("\\").ok);
+  fs::rename(c.Path() / "dir" / "SUB", c.Path() / "dir" / "sub");
+  EXPECT_TRUE(dos.RemoveDirectory("DIR\\SUB").ok);
+  EXPECT_EQ(dos.ChangeDirectory("DIR\\SUB").value, dos_error::kPathNotFound);
+}
+
+// A path of many directories resolves one step a directory, in lower case
+// and upper, and a link on the way is resolved as before.
+TEST(DosNames, DeepPathsResolveThroughEveryDirectory) {
+  TempDir c;
+  fs::path deep = c.Path();
+  std::string dos = "";
+  for (int i = 0; i < 30; ++i) {
+    deep /= i % 2 == 0 ? "d" : "D";
+    dos += "D\\";
+  }
+  fs::create_directories(deep);
+  std::ofstream(deep / "end.txt") << "deep";
+  fs::create_directory_symlink(fs::relative(deep, c.Path()), c.Path() / "short");
+  DosFiles drive({{'C', c.Path()}});
+  DosAnswer a = drive.Open(dos + "END.TXT", 0);
+  ASSERT_TRUE(a.ok);
+  drive.Close(static_cast<uint16_t>(a.value));
+  a = drive.Open("SHORT\\END.TXT", 0);
+  ASSERT_TRUE(a.ok);
+  drive.Close(static_cast<uint16_t>(a.value));
+  EXPECT_TRUE(drive.ChangeDirectory(dos).ok);
+  EXPECT_TRUE(drive.MakeDirectory("X").ok);
+  EXPECT_TRUE(fs::is_directory(deep / "X"));
+  EXPECT_EQ(drive.Open("..\\" + std::string("NONE.TXT"), 0).value, dos_error::kFileNotFound);
 }
 
 TEST(DosNames, AOneFileDriveHoldsItsFileUnderItsAlias) {

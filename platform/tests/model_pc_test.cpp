@@ -273,6 +273,52 @@ TEST(ModelFaults, AServiceFailsAtItsNthCallOrAtEvery) {
   EXPECT_TRUE(pc.ChangeDirectory("\\").ok);
 }
 
+// A machine used every way and reset answers as a new one with the same
+// settings, and keeps nothing of its past.
+TEST(ModelReset, GivesTheMachineANewOneWouldBe) {
+  ModelSettings first;
+  first.dosVersion = 0x1E03;
+  ModelPc pc(first);
+  pc.SetVideoMode(4);
+  pc.Memory()[0x12345] = 0x77;
+  pc.Say(2, 3, "old");
+  pc.PushKey(Key{'a', 0, false});
+  pc.Out(0x43, 0xB6);
+  pc.Out(0x61, static_cast<uint8_t>(pc.In(0x61) | 3));
+  pc.Spin(100);
+  pc.PopFlags(0x0000);
+  pc.FailService(DosService::ChangeDir);
+  pc.ChangeDirectory("\\");
+  pc.refuseOpen = dos_error::kAccessDenied;
+  pc.trace = [](const std::string&) {};
+
+  ModelSettings second;
+  second.mode = 7;
+  second.dosVersion = 0x0A06;
+  second.station = 9;
+  second.cpu = CpuClass::k8086;
+  second.port61 = 0x20;
+  pc.Reset(second);
+  ModelPc fresh(second);
+  EXPECT_TRUE(std::equal(pc.Memory(), pc.Memory() + ModelPc::kMemorySize, fresh.Memory()));
+  EXPECT_EQ(pc.KeysLeft(), 0u);
+  EXPECT_EQ(pc.Port61(), 0x20);
+  EXPECT_FALSE(pc.Sounding().has_value());
+  EXPECT_EQ(pc.SpunIterations(), 0u);
+  EXPECT_EQ(pc.Flags(), fresh.Flags());
+  EXPECT_EQ(pc.FlagLoads().Total(), 0u);
+  EXPECT_EQ(pc.PortWrites().Total(), 0u);
+  EXPECT_EQ(pc.ServiceCalls(DosService::ChangeDir), 0u);
+  EXPECT_EQ(pc.DosRequests().Total(), 0u);
+  EXPECT_FALSE(pc.refuseOpen.has_value());
+  EXPECT_FALSE(static_cast<bool>(pc.trace));
+  EXPECT_TRUE(pc.ChangeDirectory("\\").ok);  // the failure is gone
+  EXPECT_EQ(pc.DosVersion(), 0x0A06);
+  EXPECT_EQ(pc.StationNumber(), 9);
+  EXPECT_EQ(pc.PushFlags(), fresh.PushFlags());
+  EXPECT_THROW(pc.ReadKey(), NoMoreKeys);
+}
+
 // A platform that keeps video memory elsewhere sees every BIOS write too.
 class VideoElsewhere : public ModelPc {
  public:

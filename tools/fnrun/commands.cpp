@@ -68,7 +68,8 @@ std::string DosNameFor(Options& o, const std::string& file) {
     std::string name;
     bool asDos = true;
     for (const fs::path& part : rel) {
-      asDos = asDos && DosFiles::DosName(part.string()) == part.string();
+      asDos = asDos && DosFiles::DosName(part.string()) == part.string() &&
+              !DosFiles::IsDeviceName(part.string());  // DOS reaches its device, not the file
       name += (name.empty() ? "" : "\\") + part.string();
     }
     if (asDos && name.size() <= kViewerNameMax) return name;

@@ -102,7 +102,7 @@ TEST(FnrunRobust, ViewTakesAnyHostNameOfARegularFile) {
   // clang-format off
   const std::string names[] = {
       "a\\b.txt", "trail ", "report.txt", "A.B.C", ".hidden", "*?<>|+=;,[]\"",
-      std::string(200, 'n') + ".txt", "caf\xC3\xA9 Q1 report.text",
+      std::string(200, 'n') + ".txt", "caf\xC3\xA9 Q1 report.text", "CON.TXT", "nul",
   };
   // clang-format on
   for (const std::string& name : names) {
