@@ -104,7 +104,7 @@ struct Heap {
 };
 
 // One viewing of `file` with these keys repeated `times`, then Esc, on a
-// machine set up as fnrun sets it up; pause and resume frame the viewing
+// machine set up as fnrun sets it up; pause and resume bracket the viewing
 // for the timer.
 template <typename Pause, typename Resume>
 Heap View(const fs::path& root, const char* file, const std::vector<fn::Key>& keys, size_t times,

@@ -54,7 +54,7 @@ fn::host::TermStrings Xterm(int colours) {
   return t;
 }
 
-// A report of 60-byte lines, one key per action, each frame brought to the
+// A report of 60-byte lines, one key per action, each update brought to the
 // terminal as fnrun brings it (the writer's Show) and written to /dev/null
 // with write(2). The key's read through ncurses and the terminal's own work
 // are not in it: bench/versus-less times the whole on a terminal.
@@ -73,11 +73,11 @@ void Presses(benchmark::State& state, fn::Key key) {
   fn::ProgramRun run(pc);
   fn::host::TermWriter writer(Xterm(static_cast<int>(state.range(0))));
   const int sink = ::open("/dev/null", O_WRONLY);
-  size_t bytes = 0, frames = 0;
+  size_t bytes = 0, updates = 0;
   pc.onKeyWait = [&] {
     const std::string out = writer.Show(pc, 80, 25);
     bytes += out.size();
-    ++frames;
+    ++updates;
     benchmark::DoNotOptimize(::write(sink, out.data(), out.size()));
   };
   const size_t kPresses = 4000;
@@ -93,18 +93,18 @@ void Presses(benchmark::State& state, fn::Key key) {
   state.counters["per_action"] = benchmark::Counter(
       static_cast<double>(kPresses),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["bytes_per_frame"] =
-      benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(frames));
+  state.counters["bytes_per_update"] =
+      benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(updates));
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
 }
 
-// The same colours from frame to frame: only characters change.
+// The same colours from update to update: only characters change.
 void BM_TerminalPgDn(benchmark::State& state) { Presses(state, fn::Key{0, 0x51, false}); }
 BENCHMARK(BM_TerminalPgDn)->Arg(8)->Arg(256)->Arg(1 << 24)->Unit(benchmark::kMillisecond);
 
 // Shift+PgUp: the window takes the next colour at every press, so every
-// frame sends colour sequences of the terminal's kind.
+// update sends colour sequences of the terminal's kind.
 void BM_TerminalColourStep(benchmark::State& state) { Presses(state, fn::Key{0, 0x49, true}); }
 BENCHMARK(BM_TerminalColourStep)->Arg(8)->Arg(256)->Arg(1 << 24)->Unit(benchmark::kMillisecond);
 

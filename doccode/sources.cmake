@@ -1,4 +1,4 @@
 # The subsystem's class, rows and sources, read by the host build and by
 # FNRUN.COM's (see program/subsystems.cmake). A new file of the folder is
 # named here.
-fn_subsystem(fn_doccode DocCodes docCodes doccode/routines.h doc_codes.cpp)
+fn_subsystem(fn_doccode DocCodes docCodes doccode/doccode_routines.h doccode.cpp)

@@ -1,7 +1,7 @@
 // FNRUN.COM: runs a statement file on the PC it is started on.
 //   FNRUN FILE
+#include "dos/dos_routines.h"
 #include "dos/real_pc.h"
-#include "dos/routines.h"
 #include "dos/script.h"
 
 extern "C" int fn_dos_main() {

@@ -1,4 +1,4 @@
-#include "dos/routines.h"
+#include "dos/dos_routines.h"
 
 #include "dos/real_pc.h"
 #include "program/subsystems.h"

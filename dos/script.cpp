@@ -1,8 +1,8 @@
 #include "dos/script.h"
 
+#include "dos/dos_routines.h"
 #include "dos/frame.h"
 #include "dos/real_pc.h"
-#include "dos/routines.h"
 #include "statement/printer.h"
 #include "statement/reader.h"
 

@@ -1,16 +1,16 @@
 #pragma once
 // Where the host PC shows its display and reads its keys: the user's
 // terminal, or in tests a stand-in.
-#include <stdexcept>
 
+#include "platform/error.h"
 #include "platform/model_pc.h"
 
 namespace fn::host {
 
 // The terminal cannot be used or went away (closed, hung up).
-class TerminalError : public std::runtime_error {
+class TerminalError : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 class Console {

@@ -73,7 +73,7 @@ void TermWriter::SetStyle(const Style& style, std::string& out) {
   styleKnown_ = true;
 }
 
-std::string TermWriter::Frame(const TermImage& image, int fromRow, int toRow) {
+std::string TermWriter::Update(const TermImage& image, int fromRow, int toRow) {
   std::string out;
   if (image.rows != rows_ || image.columns != columns_ || shown_.size() != image.cells.size()) {
     shown_.clear();
@@ -127,7 +127,7 @@ std::string TermWriter::Show(ModelPc& pc, int columns, int rows) {
     composed_ = true;
     mode_ = mode;
     pageColumns_ = pageColumns;
-    return Frame(image_);
+    return Update(image_);
   }
   const uint32_t page = LinearAddress(pc.TextSegment(), 0);
   const uint32_t pageEnd = page + static_cast<uint32_t>(pageColumns * kTextRows * kCellBytes);
@@ -137,7 +137,7 @@ std::string TermWriter::Show(ModelPc& pc, int columns, int rows) {
     endCell = static_cast<int>((std::min(written.end, pageEnd) - page + 1) / kCellBytes);
   }
   RecomposeText(pc, image_, firstCell, endCell);
-  return Frame(image_, firstCell / pageColumns, (endCell + pageColumns - 1) / pageColumns);
+  return Update(image_, firstCell / pageColumns, (endCell + pageColumns - 1) / pageColumns);
 }
 
 }  // namespace fn::host

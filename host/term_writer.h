@@ -31,7 +31,7 @@ class TermWriter {
 
   // The bytes that bring the terminal from the last image to this one;
   // the caller may say that only rows fromRow to toRow - 1 can differ.
-  std::string Frame(const TermImage& image, int fromRow = 0, int toRow = 1 << 30);
+  std::string Update(const TermImage& image, int fromRow = 0, int toRow = 1 << 30);
   // The bytes that bring the terminal to the PC's display at this size. A
   // text page is composed again only where it was written since the last
   // time, and only those rows are compared with what the terminal holds; a
@@ -40,7 +40,7 @@ class TermWriter {
   // Attributes off and the cursor shown, for giving the terminal back.
   std::string Leave() const { return styleKnown_ ? s_.normal + s_.showCursor : s_.showCursor; }
   // The terminal's contents are unknown (taken over, resized, repainted by
-  // someone else): the next frame writes every cell.
+  // someone else): the next update writes every cell.
   void Invalidate() {
     shown_.clear();
     composed_ = false;

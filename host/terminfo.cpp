@@ -19,7 +19,7 @@ const char* String(const char* name) {
 }
 
 // tputs hands its bytes to a function of one character: they are
-// gathered here, so that the writer sends them with the rest of a frame.
+// gathered here, so that the writer sends them with the rest of an update.
 thread_local std::string* gGathered = nullptr;
 
 // Cursor moves kept for places up to these.
@@ -86,7 +86,7 @@ TermStrings TerminfoStrings() {
   const char* setab = String("setab");
   const int colours = tigetnum("colors");
   t.colours = setaf != nullptr && setab != nullptr && colours > 0 ? colours : 0;
-  // A frame moves the cursor to many of the same places: each place's
+  // An update moves the cursor to many of the same places: each place's
   // string is worked out (tiparm, tputs) once.
   auto moves = std::make_shared<std::unordered_map<int, std::string>>();
   t.move = [cup, moves](int row, int column) {

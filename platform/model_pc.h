@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/dos_files.h"
+#include "platform/error.h"
 #include "platform/platform.h"
 
 namespace fn {
@@ -94,9 +95,9 @@ constexpr int kDosServiceCount = 8;
 
 // Thrown when a routine waits for a key and none is left: a test must never
 // hang on the keyboard.
-class NoMoreKeys : public std::runtime_error {
+class NoMoreKeys : public Error {
  public:
-  NoMoreKeys() : std::runtime_error("a routine waits for a key and no key is left") {}
+  NoMoreKeys() : Error("a routine waits for a key and no key is left") {}
 };
 
 struct ModelSettings {

@@ -11,15 +11,17 @@
 #include "frame/frame.h"
 #include "frame/table.h"
 #include "frame/value.h"
+#include "platform/error.h"
 #include "platform/platform.h"
 #include "program/subsystems.h"
 
 namespace fn {
 
-class UnknownRoutine : public std::runtime_error {
+// A call names a routine that is not in the table.
+class UnknownRoutine : public Error {
  public:
   explicit UnknownRoutine(const std::string& name)
-      : std::runtime_error("unknown routine " + name), name_(name) {}
+      : Error("unknown routine " + name), name_(name) {}
   const std::string& Name() const { return name_; }
 
  private:
@@ -72,7 +74,7 @@ class ProgramRun {
 
   Platform& pc;
   // One object of every subsystem: docCodes, screenFields, windows, picture,
-  // viewer, system, sound.
+  // viewer, system, speakerMouse.
 #define FN_MEMBER(Class, member) Class member;
   FN_SUBSYSTEMS(FN_MEMBER)
 #undef FN_MEMBER

@@ -2,14 +2,14 @@
 # and the program run) and FNRUN.COM's (dos/). Each routine folder names
 # its class, its rows' header and its sources once, in its sources.cmake:
 #
-#   fn_subsystem(fn_doccode DocCodes docCodes doccode/routines.h doc_codes.cpp)
+#   fn_subsystem(fn_doccode DocCodes docCodes doccode/doccode_routines.h doccode.cpp)
 #
 # A build defines fn_build_subsystem(library sources...) to build them its
 # way; both then write the list of subsystems with fn_write_subsystems.
 include_guard(GLOBAL)
 
 # The routine folders, in the order of the table of routines.
-set(FN_SUBSYSTEM_FOLDERS doccode screenread window window/picture viewer system sound)
+set(FN_SUBSYSTEM_FOLDERS doccode screenread window picture viewer system speaker_mouse)
 
 # Records a subsystem: its library, its class and the member of the program
 # run that holds its object, the header of its rows, and its sources

@@ -1,4 +1,4 @@
 # The subsystem's class, rows and sources, read by the host build and by
 # FNRUN.COM's (see program/subsystems.cmake). A new file of the folder is
 # named here.
-fn_subsystem(fn_screenread ScreenFields screenFields screenread/routines.h screen_fields.cpp)
+fn_subsystem(fn_screenread ScreenFields screenFields screenread/screenread_routines.h screenread.cpp)

@@ -1,4 +1,4 @@
 # The subsystem's class, rows and sources, read by the host build and by
 # FNRUN.COM's (see program/subsystems.cmake). A new file of the folder is
 # named here.
-fn_subsystem(fn_system SystemServices system system/routines.h system_services.cpp)
+fn_subsystem(fn_system SystemServices system system/system_routines.h system_services.cpp)

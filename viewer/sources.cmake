@@ -1,4 +1,4 @@
 # The subsystem's class, rows and sources, read by the host build and by
 # FNRUN.COM's (see program/subsystems.cmake). A new file of the folder is
 # named here.
-fn_subsystem(fn_viewer Viewer viewer viewer/routines.h viewer_file.cpp viewer.cpp)
+fn_subsystem(fn_viewer Viewer viewer viewer/viewer_routines.h viewer_file.cpp viewer.cpp)

@@ -22,10 +22,10 @@ else
 fi
 
 # The routine: a member of DocCodes, its row, its file.
-sed -i 's|  void FNLDDOC(RunTime& rt);|&\n  void FNNEW(RunTime\& rt);|' "$tree/doccode/doc_codes.h"
-sed -i 's|      {"FNLDDOC", &DocCodes::FNLDDOC},|&\n      {"FNNEW", \&DocCodes::FNNEW},|' "$tree/doccode/routines.h"
+sed -i 's|  void FNLDDOC(RunTime& rt);|&\n  void FNNEW(RunTime\& rt);|' "$tree/doccode/doccode.h"
+sed -i 's|      {"FNLDDOC", &DocCodes::FNLDDOC},|&\n      {"FNNEW", \&DocCodes::FNNEW},|' "$tree/doccode/doccode_routines.h"
 cat > "$tree/doccode/new_routine.cpp" <<'CPP'
-#include "doccode/doc_codes.h"
+#include "doccode/doccode.h"
 
 namespace fn {
 
@@ -33,8 +33,8 @@ void DocCodes::FNNEW(RunTime& rt) { rt.ReturnInt(static_cast<uint16_t>(rt.ParamI
 
 }  // namespace fn
 CPP
-sed -i 's|doc_codes.cpp)|doc_codes.cpp new_routine.cpp)|' "$tree/doccode/sources.cmake"
-for f in doc_codes.h routines.h sources.cmake; do
+sed -i 's|doccode.cpp)|doccode.cpp new_routine.cpp)|' "$tree/doccode/sources.cmake"
+for f in doccode.h doccode_routines.h sources.cmake; do
   grep -q 'FNNEW\|new_routine' "$tree/doccode/$f" || { echo "new_routine.sh: doccode/$f took no line"; exit 1; }
 done
 

@@ -85,7 +85,7 @@ STATIC PROCEDURE ScreenFields()
    Check("FNCURCHR(261, 0)", FNCURCHR(261, 0), "A")
    // A box-drawing character reads as its code page 437 code.
    @ 11, 0 SAY Chr(201) + Chr(205) + Chr(187)
-   Check("FNCURCHR frame", FNCURCHR(11, 1), Chr(205))
+   Check("FNCURCHR box line", FNCURCHR(11, 1), Chr(205))
    // The cursor shape, as scan lines.
    SetCursor(0)
    Check("FNCSCAN1 hidden", FNCSCAN1(), 32)

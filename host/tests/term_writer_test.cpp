@@ -39,30 +39,30 @@ TermImage Image(int rows, int columns, const std::u32string& glyphs, uint8_t fg 
 TEST(TermWriter, SendsOnlyWhatChanged) {
   TermWriter w(Readable(16));
   TermImage image = Image(2, 3, U"abcdef");
-  EXPECT_EQ(w.Frame(image), "<0,0>NF7;B0;abc<1,0>defH");
-  EXPECT_EQ(w.Frame(image), "");  // nothing changed: nothing at all
+  EXPECT_EQ(w.Update(image), "<0,0>NF7;B0;abc<1,0>defH");
+  EXPECT_EQ(w.Update(image), "");  // nothing changed: nothing at all
 
   image.At(1, 1).glyph = U'X';
-  EXPECT_EQ(w.Frame(image, 0, 1), "");  // told that only row 0 may differ
-  EXPECT_EQ(w.Frame(image, 1, 2), "<1,1>X");
+  EXPECT_EQ(w.Update(image, 0, 1), "");  // told that only row 0 may differ
+  EXPECT_EQ(w.Update(image, 1, 2), "<1,1>X");
   image.At(1, 1).glyph = U'e';
-  EXPECT_EQ(w.Frame(image), "<1,1>e");
+  EXPECT_EQ(w.Update(image), "<1,1>e");
   image.At(1, 1).glyph = U'X';
-  EXPECT_EQ(w.Frame(image), "<1,1>X");
+  EXPECT_EQ(w.Update(image), "<1,1>X");
   // Two cells apart in one row: a move for each run; a new colour once.
   image.At(0, 0) = TermCell{U'1', 14, 1, false};
   image.At(0, 1) = TermCell{U'2', 14, 1, false};
   image.At(1, 2).glyph = U'═';
-  EXPECT_EQ(w.Frame(image), "<0,0>F11;B4;12<1,2>F7;B0;\xE2\x95\x90");
+  EXPECT_EQ(w.Update(image), "<0,0>F11;B4;12<1,2>F7;B0;\xE2\x95\x90");
   // The cursor shown where the PC has it, then hidden again.
   image.cursor = {{1, 0}};
-  EXPECT_EQ(w.Frame(image), "<1,0>S");
-  EXPECT_EQ(w.Frame(image), "");
+  EXPECT_EQ(w.Update(image), "<1,0>S");
+  EXPECT_EQ(w.Update(image), "");
   image.cursor.reset();
-  EXPECT_EQ(w.Frame(image), "H");
+  EXPECT_EQ(w.Update(image), "H");
   // Unknown contents: everything again.
   w.Invalidate();
-  EXPECT_EQ(w.Frame(image), "<0,0>NF11;B4;12F7;B0;c<1,0>dX\xE2\x95\x90H");
+  EXPECT_EQ(w.Update(image), "<0,0>NF11;B4;12F7;B0;c<1,0>dX\xE2\x95\x90H");
 }
 
 TEST(TermWriter, AttributesOffOnlyByNormalThenTheRestAgain) {
@@ -72,7 +72,7 @@ TEST(TermWriter, AttributesOffOnlyByNormalThenTheRestAgain) {
   image.At(0, 2).underline = true;
   image.At(0, 3).underline = true;
   image.At(0, 3).fg = 9;
-  EXPECT_EQ(w.Frame(image), "<0,0>NF7;B0;aDbNUF7;B0;cDF4;dH");
+  EXPECT_EQ(w.Update(image), "<0,0>NF7;B0;aDbNUF7;B0;cDF4;dH");
 }
 
 TEST(TermWriter, AttributesAndColoursOnEveryKindOfTerminal) {
@@ -99,17 +99,17 @@ TEST(TermWriter, AttributesAndColoursOnEveryKindOfTerminal) {
     TermWriter w(Readable(c.colours));
     TermImage image = Image(1, 1, U"a");
     image.cells[0] = c.cell;
-    EXPECT_EQ(w.Frame(image), c.expected) << c.what;
+    EXPECT_EQ(w.Update(image), c.expected) << c.what;
   }
 }
 
 TEST(TermWriter, AfterTheLastColumnTheCursorIsMovedAgain) {
   TermWriter w(Readable(16));
   TermImage image = Image(2, 2, U"abcd");
-  w.Frame(image);
+  w.Update(image);
   image.At(0, 1).glyph = U'X';
   image.At(1, 0).glyph = U'Y';
-  EXPECT_EQ(w.Frame(image), "<0,1>X<1,0>Y");
+  EXPECT_EQ(w.Update(image), "<0,1>X<1,0>Y");
   EXPECT_EQ(w.Leave(), "NS");
 }
 

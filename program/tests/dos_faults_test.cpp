@@ -13,6 +13,7 @@
 
 #include "platform/model_pc.h"
 #include "platform/pc.h"
+#include "platform/testing/pc_support.h"
 #include "platform/testing/temp_dir.h"
 #include "program/program_run.h"
 #include "viewer/viewer.h"
@@ -48,7 +49,8 @@ std::string Ledger(int lines = kLines) {
   return s;
 }
 
-Key Ext(uint8_t scan) { return Key{0, scan, false}; }
+using test::Esc;
+using test::Ext;
 
 // Keys, each repeated a number of times.
 std::vector<Key> Keys(std::initializer_list<std::pair<Key, int>> runs) {
@@ -56,7 +58,6 @@ std::vector<Key> Keys(std::initializer_list<std::pair<Key, int>> runs) {
   for (const auto& [key, times] : runs) keys.insert(keys.end(), static_cast<size_t>(times), key);
   return keys;
 }
-constexpr uint8_t kHome = 0x47, kPgUp = 0x49, kEnd = 0x4F, kPgDn = 0x51;
 
 // What a run left to be checked.
 struct Outcome {
@@ -213,13 +214,13 @@ bool Exists(const Outcome& o, const char* name) { return fs::exists(o.drive->Pat
 // clang-format off
 const Scenario kScenarios[] = {
     {"view, paging both ways", 3, "FNVIEW", Value::Character("LEDGER.TXT"),
-     Keys({{Ext(kPgDn), 12}, {Ext(kPgUp), 12}, {Ext(kEnd), 1}, {Ext(kHome), 1}, {Ext(kEnd), 1},
-           {Key{0x1B, 0x01, false}, 1}}),
+     Keys({{Ext(scan::kPgDn), 12}, {Ext(scan::kPgUp), 12}, {Ext(scan::kEnd), 1}, {Ext(scan::kHome), 1}, {Ext(scan::kEnd), 1},
+           {Esc(), 1}}),
      CheckView},
     {"view, 40 columns", 1, "FNVIEW", Value::Character("LEDGER.TXT"),
-     {Ext(kEnd), Ext(kPgUp), Ext(kHome), Key{'Q', 0x10, false}}, CheckView},
+     {Ext(scan::kEnd), Ext(scan::kPgUp), Ext(scan::kHome), Key{'Q', 0x10, false}}, CheckView},
     {"view a short file, monochrome", 7, "FNVIEW", Value::Character("SHORT.TXT"),
-     {Ext(kPgDn), Ext(kEnd), Ext(kPgUp), Ext(kHome), Key{0x1B, 0x01, false}}, CheckView},
+     {Ext(scan::kPgDn), Ext(scan::kEnd), Ext(scan::kPgUp), Ext(scan::kHome), Esc()}, CheckView},
     {"view, graphics mode", 4, "FNVIEW", Value::Character("LEDGER.TXT"), {}, CheckUnsupportedMode},
     {"make directory", 3, "FNMKDIR", Value::Character("NEW"), {},
      [](const Outcome& o) {

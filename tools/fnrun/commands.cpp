@@ -92,7 +92,7 @@ void Box(host::HostPc& pc, int top, int left, int bottom, int right, uint8_t att
 }
 
 int ViewFile(Session& s, const std::string& title, const std::string& dosName, std::ostream& err) {
-  DrawViewerFrame(s.pc, title);
+  DrawViewerTitleRows(s.pc, title);
   s.pc.StatementEnded();
   const Value shown = s.Call("FNVIEW", {Value::Character(dosName)});
   s.pc.StatementEnded();
@@ -182,7 +182,7 @@ std::vector<const char*> RoutinesOf(CommandKind kind) {
   return {};
 }
 
-void DrawViewerFrame(host::HostPc& pc, const std::string& title) {
+void DrawViewerTitleRows(host::HostPc& pc, const std::string& title) {
   const int columns = pc.Columns();
   const int origin =
       Viewer::kWindowOrigin / (columns * kCellBytes);  // row 3 on 80 columns, 6 on 40

@@ -44,6 +44,6 @@ std::string SampleReport();
 
 // The two rows around the viewer's window: a title naming the file and the
 // keys. Written with the PC's own characters, for a screen of this width.
-void DrawViewerFrame(host::HostPc& pc, const std::string& title);
+void DrawViewerTitleRows(host::HostPc& pc, const std::string& title);
 
 }  // namespace fn::fnrun

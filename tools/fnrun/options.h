@@ -2,23 +2,24 @@
 // fnrun's command line: options from one table, which also gives --help its
 // lines, and the words that are left (a command and its argument, or the
 // statements).
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/host_pc.h"
+#include "platform/error.h"
 
 namespace fn::fnrun {
 
-class BadInput : public std::runtime_error {
+// The command line or the statements are wrong (exit status 2).
+class BadInput : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 // The input was sound but fnrun could not do what it asked (exit status 1).
-class Failed : public std::runtime_error {
+class Failed : public Error {
  public:
-  using std::runtime_error::runtime_error;
+  using Error::Error;
 };
 
 struct Options {

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "host/host_pc.h"
+#include "platform/error.h"
 #include "program/program_run.h"
 
 namespace fn::fnrun {
 
 // A routine that a command needs is not in the table.
-class NotBuiltIn : public std::runtime_error {
+class NotBuiltIn : public Error {
  public:
-  explicit NotBuiltIn(const std::string& name)
-      : std::runtime_error("routine " + name + " is not built in") {}
+  explicit NotBuiltIn(const std::string& name) : Error("routine " + name + " is not built in") {}
 };
 
 struct Session {

@@ -63,7 +63,7 @@ bool ParseScriptLine(std::string_view line, bool first, const RoutineTable& tabl
 
 // One literal of the language: "text" or 'text', 12, -3, 4.5, .T., .F., NIL.
 // A text's UTF-8 characters become their code page 437 codes, so "╔═╗"
-// typed on a terminal is the PC's frame; other bytes are taken as they are.
+// typed on a terminal is the PC's box drawing; other bytes are taken as they are.
 std::optional<Value> ParseLiteral(const std::string& text, std::string* error);
 
 }  // namespace fn::fnrun

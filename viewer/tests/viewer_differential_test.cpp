@@ -97,11 +97,26 @@ std::string MakeText(Random& rnd, const Shape& shape) {
 }
 
 std::vector<Key> MakeKeys(Random& rnd, int count) {
-  const Key choices[] = {Ext(kDown),     Ext(kDown),     Ext(kUp),        Ext(kPgDn),
-                         Ext(kPgDn),     Ext(kPgUp),     Ext(kEnd),       Ext(kHome),
-                         Ext(kRight),    Ext(kLeft),     Shifted(kRight), Shifted(kLeft),
-                         Shifted(kPgUp), Shifted(kPgDn), CtrlC(),         Ext(0x4C),
-                         Ext(0x3B),      Char('q'),      Shifted(kDown),  Shifted(kUp)};
+  const Key choices[] = {Ext(scan::kDown),
+                         Ext(scan::kDown),
+                         Ext(scan::kUp),
+                         Ext(scan::kPgDn),
+                         Ext(scan::kPgDn),
+                         Ext(scan::kPgUp),
+                         Ext(scan::kEnd),
+                         Ext(scan::kHome),
+                         Ext(scan::kRight),
+                         Ext(scan::kLeft),
+                         Shifted(scan::kRight),
+                         Shifted(scan::kLeft),
+                         Shifted(scan::kPgUp),
+                         Shifted(scan::kPgDn),
+                         CtrlC(),
+                         Ext(scan::kPad5),
+                         Ext(0x3B),
+                         Char('q'),
+                         Shifted(scan::kDown),
+                         Shifted(scan::kUp)};
   std::vector<Key> keys;
   for (int i = 0; i < count; ++i) keys.push_back(choices[rnd.Below(std::size(choices))]);
   return keys;
@@ -160,10 +175,12 @@ TEST(ViewerDifferential, PagesLongerThanTheBuffer) {
       {"a long line between short ones", between},
       {"pages of 14700 bytes", tall},
   };
-  const std::vector<Key> keys = {Ext(kDown), Ext(kRight), Ext(kPgDn),      Ext(kDown), Ext(kDown),
-                                 Ext(kPgDn), Ext(kUp),    Ext(kPgUp),      Ext(kEnd),  Ext(kUp),
-                                 Ext(kUp),   Ext(kPgUp),  Shifted(kRight), CtrlC(),    Ext(kHome),
-                                 Ext(kPgDn), Ext(kPgDn),  Ext(kDown),      Ext(kEnd),  Ext(kHome)};
+  const std::vector<Key> keys = {
+      Ext(scan::kDown),      Ext(scan::kRight), Ext(scan::kPgDn), Ext(scan::kDown),
+      Ext(scan::kDown),      Ext(scan::kPgDn),  Ext(scan::kUp),   Ext(scan::kPgUp),
+      Ext(scan::kEnd),       Ext(scan::kUp),    Ext(scan::kUp),   Ext(scan::kPgUp),
+      Shifted(scan::kRight), CtrlC(),           Ext(scan::kHome), Ext(scan::kPgDn),
+      Ext(scan::kPgDn),      Ext(scan::kDown),  Ext(scan::kEnd),  Ext(scan::kHome)};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const ReadWalk walk = Compare(c.text, keys, 3, c.what);

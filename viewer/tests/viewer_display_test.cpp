@@ -99,7 +99,8 @@ TEST(ViewerEntry, TheRowsAroundTheWindowAreNeverTouched) {
   s.Write("R.TXT", text);
   s.pc.Say(2, 0, "title row");
   s.pc.Say(24, 0, "status row");
-  ASSERT_EQ(s.View("R.TXT", {Ext(kPgDn), Shifted(kRight), Esc()}), Value::Logical(true));
+  ASSERT_EQ(s.View("R.TXT", {Ext(scan::kPgDn), Shifted(scan::kRight), Esc()}),
+            Value::Logical(true));
   for (int col = 0; col < 80; ++col) {
     EXPECT_EQ(s.pc.CharAt(2, col), col < 9 ? "title row"[col] : ' ');
     EXPECT_EQ(s.pc.CharAt(24, col), col < 10 ? "status row"[col] : ' ');
@@ -152,7 +153,7 @@ TEST(ViewerDrawing, CrLfAndLfTextsLookAlike) {
   Session a, b;
   a.Write("A.TXT", lf);
   b.Write("B.TXT", crlf);
-  const std::vector<Key> keys = {Ext(kDown), Ext(kPgDn), Ext(kUp), Esc()};
+  const std::vector<Key> keys = {Ext(scan::kDown), Ext(scan::kPgDn), Ext(scan::kUp), Esc()};
   a.View("A.TXT", keys);
   b.View("B.TXT", keys);
   ASSERT_EQ(a.sights.size(), b.sights.size());
@@ -163,7 +164,7 @@ TEST(ViewerDrawing, CrLfAndLfTextsLookAlike) {
 
 // Sideways: a 100-character line above a short one.
 TEST(ViewerDrawing, ScrollingSideways) {
-  std::vector<Key> twentyRight(20, Ext(kRight));
+  std::vector<Key> twentyRight(20, Ext(scan::kRight));
   struct Case {
     const char* what;
     std::vector<Key> keys;
@@ -173,26 +174,31 @@ TEST(ViewerDrawing, ScrollingSideways) {
   } cases[] = {
       {"first 80", {}, Digits(80), "short", 0},
       {"20 times Right", twentyRight, Digits(100).substr(20), "", 0},
-      {"twice Shift+Right", {Shifted(kRight), Shifted(kRight)}, Digits(100).substr(20), "", 0},
-      {"Left at 0", {Ext(kLeft)}, Digits(80), "short", 1},
+      {"twice Shift+Right",
+       {Shifted(scan::kRight), Shifted(scan::kRight)},
+       Digits(100).substr(20),
+       "",
+       0},
+      {"Left at 0", {Ext(scan::kLeft)}, Digits(80), "short", 1},
       {"Shift+Left at 5",
-       {Ext(kRight), Ext(kRight), Ext(kRight), Ext(kRight), Ext(kRight), Shifted(kLeft)},
+       {Ext(scan::kRight), Ext(scan::kRight), Ext(scan::kRight), Ext(scan::kRight),
+        Ext(scan::kRight), Shifted(scan::kLeft)},
        Digits(80),
        "short",
        1},
-      {"Shift+Left at 10", {Shifted(kRight), Shifted(kLeft)}, Digits(80), "short", 0},
+      {"Shift+Left at 10", {Shifted(scan::kRight), Shifted(scan::kLeft)}, Digits(80), "short", 0},
       {"Shift+Left at 12",
-       {Shifted(kRight), Ext(kRight), Ext(kRight), Shifted(kLeft)},
+       {Shifted(scan::kRight), Ext(scan::kRight), Ext(scan::kRight), Shifted(scan::kLeft)},
        Digits(100).substr(2, 80),
        "ort",
        0},
       {"Left at 3",
-       {Ext(kRight), Ext(kRight), Ext(kRight), Ext(kLeft)},
+       {Ext(scan::kRight), Ext(scan::kRight), Ext(scan::kRight), Ext(scan::kLeft)},
        Digits(100).substr(2, 80),
        "ort",
        0},
-      {"past every line", std::vector<Key>(11, Shifted(kRight)), "", "", 0},
-      {"Home comes back", {Shifted(kRight), Ext(kHome)}, Digits(80), "short", 0},
+      {"past every line", std::vector<Key>(11, Shifted(scan::kRight)), "", "", 0},
+      {"Home comes back", {Shifted(scan::kRight), Ext(scan::kHome)}, Digits(80), "short", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,7 +217,7 @@ TEST(ViewerDrawing, ScrollingSideways) {
 TEST(ViewerDrawing, TabStopsFollowTheTextNotTheWindow) {
   Session s;
   s.Write("T.TXT", "ab\tX\n");
-  s.View("T.TXT", {Ext(kRight), Ext(kRight), Ext(kRight), Esc()});
+  s.View("T.TXT", {Ext(scan::kRight), Ext(scan::kRight), Ext(scan::kRight), Esc()});
   EXPECT_EQ(s.sights.back().window.Row(0), "     X");
 }
 
@@ -225,7 +231,7 @@ TEST(ViewerDrawing, ALineBeyondTheColumnCounterStaysInItsRow) {
   Session s;
   s.Write("C.TXT", text);
   s.pc.Say(24, 0, "status row");
-  ASSERT_EQ(s.View("C.TXT", {Ext(kDown), Esc()}), Value::Logical(true));
+  ASSERT_EQ(s.View("C.TXT", {Ext(scan::kDown), Esc()}), Value::Logical(true));
   EXPECT_EQ(s.sights[0].window.Row(20), std::string(80, 'a'));
   for (int col = 0; col < 80; ++col)
     EXPECT_EQ(s.pc.CharAt(24, col), col < 10 ? "status row"[col] : ' ');

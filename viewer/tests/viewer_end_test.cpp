@@ -108,9 +108,10 @@ std::string Lines(std::mt19937& rnd, size_t size, bool crlf, bool finalFeed, int
   return s;
 }
 
-const std::vector<Key> kAround = {Ext(kEnd),   Ext(kUp),  Ext(kPgUp),    Ext(kDown), Ext(kEnd),
-                                  Ext(kPgDn),  Ext(kEnd), Ext(kHome),    Ext(kPgDn), Ext(kPgDn),
-                                  Ext(kRight), Ext(kEnd), Shifted(kEnd), Ext(kPgUp)};
+const std::vector<Key> kAround = {
+    Ext(scan::kEnd),   Ext(scan::kUp),  Ext(scan::kPgUp),    Ext(scan::kDown), Ext(scan::kEnd),
+    Ext(scan::kPgDn),  Ext(scan::kEnd), Ext(scan::kHome),    Ext(scan::kPgDn), Ext(scan::kPgDn),
+    Ext(scan::kRight), Ext(scan::kEnd), Shifted(scan::kEnd), Ext(scan::kPgUp)};
 
 // Sizes on both sides of 5120 and 10240 and of the point from which the
 // shortcut skips (the end three slides away), and far beyond.
@@ -141,8 +142,9 @@ TEST(ViewerEnd, RandomTextsAndModes) {
     const std::string text = Lines(rnd, size, rnd() % 2, rnd() % 2, n % 5 == 4 ? 3000 : 150);
     std::vector<Key> keys;
     for (int i = 0; i < 8; ++i) {
-      const Key choices[] = {Ext(kEnd),  Ext(kEnd),  Ext(kPgDn), Ext(kUp),
-                             Ext(kPgUp), Ext(kHome), Ext(kDown), Shifted(kRight)};
+      const Key choices[] = {Ext(scan::kEnd),  Ext(scan::kEnd),      Ext(scan::kPgDn),
+                             Ext(scan::kUp),   Ext(scan::kPgUp),     Ext(scan::kHome),
+                             Ext(scan::kDown), Shifted(scan::kRight)};
       keys.push_back(choices[rnd() % std::size(choices)]);
     }
     SameAsKeyByKey(text, keys, {std::nullopt, modes[n % 3]}, "random case " + std::to_string(n));
@@ -186,8 +188,8 @@ TEST(ViewerEnd, ALongLastLineIsReadABoundedNumberOfTimes) {
   const std::string body = Lines(rnd, 40000, true, true);
   for (size_t length : {100000u, 1u << 20}) {
     const std::string text = body + std::string(length, 'z');
-    const Outcome fast = ViewWith(text, {Ext(kEnd)}, true, {});
-    const Outcome slow = ViewWith(text, {Ext(kEnd)}, false, {});
+    const Outcome fast = ViewWith(text, {Ext(scan::kEnd)}, true, {});
+    const Outcome slow = ViewWith(text, {Ext(scan::kEnd)}, false, {});
     EXPECT_EQ(fast.events, slow.events);
     EXPECT_EQ(fast.seen, slow.seen);
     // At most two passes over the file (counted in half blocks, the most
@@ -198,7 +200,8 @@ TEST(ViewerEnd, ALongLastLineIsReadABoundedNumberOfTimes) {
     EXPECT_GT(slow.reads * ViewerFile::kHalf, 30 * text.size()) << length;
     // PgDn on the last line after End, and after a look back up, as made
     // move by move.
-    const std::vector<Key> more = {Ext(kEnd), Ext(kPgDn), Ext(kPgDn), Ext(kUp), Ext(kPgDn)};
+    const std::vector<Key> more = {Ext(scan::kEnd), Ext(scan::kPgDn), Ext(scan::kPgDn),
+                                   Ext(scan::kUp), Ext(scan::kPgDn)};
     const Outcome fastMore = ViewWith(text, more, true, {});
     const Outcome slowMore = ViewWith(text, more, false, {});
     EXPECT_EQ(fastMore.events, slowMore.events) << length;
@@ -228,7 +231,7 @@ TEST(ViewerEnd, FailingReads) {
 
   // A failure in a skipped block: the key-by-key End ends the text there,
   // the shortcut goes on to the real end, as if nothing had failed.
-  const std::vector<Key> end = {Ext(kEnd)};
+  const std::vector<Key> end = {Ext(scan::kEnd)};
   const Outcome unseen = ViewWith(text, end, true, {50000});
   const Outcome sound = ViewWith(text, end, true, {});
   const Outcome byKey = ViewWith(text, end, false, {50000});
@@ -243,8 +246,8 @@ TEST(ViewerEnd, FailingReads) {
 TEST(ViewerEnd, ReadsOnlyTheLengthAndTheLastBlocks) {
   std::mt19937 rnd(3);
   const std::string text = Lines(rnd, 1 << 20, false, true);
-  const Outcome fast = ViewWith(text, {Ext(kEnd)}, true, {});
-  const Outcome slow = ViewWith(text, {Ext(kEnd)}, false, {});
+  const Outcome fast = ViewWith(text, {Ext(scan::kEnd)}, true, {});
+  const Outcome slow = ViewWith(text, {Ext(scan::kEnd)}, false, {});
   EXPECT_EQ(fast.seen, slow.seen);
   EXPECT_EQ(fast.events, slow.events);
   EXPECT_LE(fast.reads, 4u);  // the first 10240, two blocks at the end, one back for PgUp

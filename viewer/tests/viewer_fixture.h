@@ -11,19 +11,18 @@
 #include <vector>
 
 #include "platform/model_pc.h"
+#include "platform/testing/pc_support.h"
 #include "platform/testing/temp_dir.h"
 #include "program/program_run.h"
 
 namespace fn::viewer_test {
 
-constexpr uint8_t kHome = 0x47, kUp = 0x48, kPgUp = 0x49, kLeft = 0x4B, kRight = 0x4D, kEnd = 0x4F,
-                  kDown = 0x50, kPgDn = 0x51;
-
-inline Key Ext(uint8_t scan, bool shift = false) { return Key{0, scan, shift}; }
-inline Key Shifted(uint8_t scan) { return Ext(scan, true); }
-inline Key Char(uint8_t c) { return Key{c, 0, false}; }
-inline Key Esc() { return Key{0x1B, 0x01, false}; }
-inline Key CtrlC() { return Key{0x03, 0x2E, false}; }
+// The viewer's keys by name: scan::kPgDn and the rest come from platform/pc.h.
+using test::Char;
+using test::CtrlC;
+using test::Esc;
+using test::Ext;
+using test::Shifted;
 
 // A host directory that stands for drive C: and is gone after the test.
 using TempDrive = test::TempDir;
@@ -44,7 +43,7 @@ struct Window {
   static Window Read(ModelPc& pc) {
     Window w;
     w.columns = pc.Columns();
-    const uint16_t segment = pc.Mode() == 7 ? kMonoSegment : kColourSegment;
+    const uint16_t segment = TextSegmentOf(pc.Mode());
     for (int i = 0; i < w.columns * 21; ++i) {
       const uint16_t at = static_cast<uint16_t>(480 + i * 2);
       w.chars.push_back(pc.Memory()[ModelPc::Linear(segment, at)]);

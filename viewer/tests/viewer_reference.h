@@ -25,23 +25,23 @@ class Reference {
     shift_ = key.shift;
     if (key.ascii != 0) return;  // Ctrl+C redraws, the rest do nothing
     switch (key.scan) {
-      case kHome:
+      case scan::kHome:
         offset_ = 0;
         top_ = 0;
         break;
-      case kUp:
+      case scan::kUp:
         LineUp();
         break;
-      case kPgUp:
+      case scan::kPgUp:
         PgUp();
         break;
-      case kLeft:
+      case scan::kLeft:
         Left(shift_ ? 10 : 1);
         break;
-      case kRight:
+      case scan::kRight:
         offset_ = static_cast<uint16_t>(offset_ + (shift_ ? 10 : 1));
         break;
-      case kEnd: {
+      case scan::kEnd: {
         uint32_t before;
         do {
           before = top_;
@@ -50,10 +50,10 @@ class Reference {
         PgUp();
         break;
       }
-      case kDown:
+      case scan::kDown:
         LineDown();
         break;
-      case kPgDn:
+      case scan::kPgDn:
         PgDn();
         break;
       default:

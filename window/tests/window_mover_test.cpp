@@ -84,8 +84,9 @@ TEST(WindowSnapshot, FollowsTheVideoMode) {
   s.Window(0, 0, 0, 0, "S");
   EXPECT_EQ(s.Snapshot(), mono);
   // A move in mode 7 works on the mono page and leaves the colour page.
-  const auto colour = std::vector<uint8_t>(s.pc.Memory() + ModelPc::Linear(kColourSegment, 0),
-                                           s.pc.Memory() + ModelPc::Linear(kColourSegment, 4000));
+  const auto colour =
+      std::vector<uint8_t>(s.pc.Memory() + ModelPc::Linear(kColourSegment, 0),
+                           s.pc.Memory() + ModelPc::Linear(kColourSegment, kPageBytes));
   s.Page()[At(3, 3)] = 'W';
   s.Window(3, 3, 3, 3, "D");
   EXPECT_EQ(s.pc.CharAt(4, 3), 'W');

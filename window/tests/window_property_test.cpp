@@ -13,20 +13,21 @@ namespace {
 struct Expected {
   std::vector<uint8_t> snapshot, screen, window;
   int top, left, height, width;
-  std::vector<bool> visited = std::vector<bool>(2000, false);
+  std::vector<bool> visited = std::vector<bool>(kPageCells, false);
 
   void Visit() {
     for (int r = top; r < top + height; ++r)
-      for (int c = left; c < left + width; ++c) visited[static_cast<size_t>(r * 80 + c)] = true;
+      for (int c = left; c < left + width; ++c)
+        visited[static_cast<size_t>(r * kTextColumns + c)] = true;
   }
   std::vector<uint8_t> Page() const {
     std::vector<uint8_t> page(kPageBytes);
-    for (int r = 0; r < 25; ++r)
-      for (int c = 0; c < 80; ++c) {
+    for (int r = 0; r < kTextRows; ++r)
+      for (int c = 0; c < kTextColumns; ++c) {
         const size_t at = At(r, c);
         const bool inside = r >= top && r < top + height && c >= left && c < left + width;
         const std::vector<uint8_t>& from =
-            visited[static_cast<size_t>(r * 80 + c)] ? snapshot : screen;
+            visited[static_cast<size_t>(r * kTextColumns + c)] ? snapshot : screen;
         for (size_t b = 0; b < 2; ++b)
           page[at + b] = inside
                              ? window[static_cast<size_t>(((r - top) * width + (c - left)) * 2) + b]

@@ -179,7 +179,7 @@ TEST(FnrunCommands, ViewerFrameHasATitleAndTheKeys) {
     host::HostSettings s;
     s.model.mode = c.mode;
     host::HostPc pc(s);
-    DrawViewerFrame(pc, "LEDGER.TXT");
+    DrawViewerTitleRows(pc, "LEDGER.TXT");
     std::string title, help;
     for (int col = 0; col < pc.Columns(); ++col) {
       title += static_cast<char>(pc.CharAt(c.titleRow, col));

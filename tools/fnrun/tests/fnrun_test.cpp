@@ -37,7 +37,7 @@ TEST(Fnrun, ParsesLiterals) {
       {".f.", Value::Logical(false)},
       {"NIL", Value::Nil()},
       {"nil", Value::Nil()},
-      {"\"╔═╗\"", Value::Character("\xC9\xCD\xBB")},   // UTF-8 typed: the PC's frame
+      {"\"╔═╗\"", Value::Character("\xC9\xCD\xBB")},   // UTF-8 typed: the PC's box drawing
       {"\"\xC9\xCD\"", Value::Character("\xC9\xCD")},  // bytes as they are
   };
   for (const Case& c : cases) {

@@ -2,7 +2,7 @@
 // The routines of this folder, as the table lists them. The picture keeps
 // no state of its own; its class holds only the PC it draws on.
 #include "frame/routine_row.h"
-#include "window/picture/graphics.h"
+#include "picture/picture.h"
 
 namespace fn {
 

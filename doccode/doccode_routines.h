@@ -1,6 +1,6 @@
 #pragma once
 // The routines of this folder, as the table lists them.
-#include "doccode/doc_codes.h"
+#include "doccode/doccode.h"
 #include "frame/routine_row.h"
 
 namespace fn {

@@ -168,7 +168,7 @@ TEST(SoundTone, NumericAndCharacterParameters) {
 // address sanitizer a read beyond these one-byte arrays would fail).
 TEST(SoundTone, EmptyTextIsNotReadPastItsEnd) {
   ModelPc pc;
-  Sound sound(pc);
+  SpeakerMouse sound(pc);
   const char empty[1] = {'\0'};
   const char pitch[3] = {'\xB8', '\x01', '\0'};
   const RefParam silent[2] = {{RefType::Character, empty}, {RefType::Character, empty}};

@@ -1,4 +1,4 @@
 # The subsystem's class, rows and sources, read by the host build and by
 # FNRUN.COM's (see program/subsystems.cmake). A new file of the folder is
 # named here.
-fn_subsystem(fn_sound Sound sound sound/routines.h sound.cpp)
+fn_subsystem(fn_speaker_mouse SpeakerMouse speakerMouse speaker_mouse/speaker_mouse_routines.h speaker_mouse.cpp)

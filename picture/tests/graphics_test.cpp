@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "picture/title_picture.h"
 #include "platform/model_pc.h"
 #include "program/program_run.h"
-#include "window/picture/title_picture.h"
 
 namespace fn {
 namespace {

@@ -1,11 +1,11 @@
-#include "screenread/screen_fields.h"
+#include "screenread/screenread.h"
 
 namespace fn {
 
 namespace {
 
 constexpr uint8_t kColon = ':';
-constexpr uint8_t kFirstStopCode = 0x7F;  // line-drawing and frame characters lie above
+constexpr uint8_t kFirstStopCode = 0x7F;  // line- and box-drawing characters lie above
 
 bool IsNumericField(uint8_t c) {
   return (c >= '0' && c <= '9') || c == '.' || c == ' ' || c == ',' || c == '-' || c == '+';

@@ -1,4 +1,4 @@
-#include "sound/sound.h"
+#include "speaker_mouse/speaker_mouse.h"
 
 namespace fn {
 
@@ -35,7 +35,7 @@ int32_t ReadValue(const RefParam* params, int count, int n) {
 
 }  // namespace
 
-void Sound::SOUND(const RefParam* params, int count) {
+void SpeakerMouse::SOUND(const RefParam* params, int count) {
   const int32_t pitch = ReadValue(params, count, 1);
   int32_t duration = ReadValue(params, count, 2);
   if (pitch < kMinPitch || pitch > kMaxPitch) return;
@@ -54,7 +54,7 @@ void Sound::SOUND(const RefParam* params, int count) {
   pc_.Out(kSystemControlPort, static_cast<uint8_t>(pc_.In(kSystemControlPort) & ~kSpeakerBits));
 }
 
-void Sound::FNMRESET(RunTime& rt) {
+void SpeakerMouse::FNMRESET(RunTime& rt) {
   rt.ReturnLogical(pc_.MouseReset() == kMouseDriverAnswered ? 1 : 0);
 }
 

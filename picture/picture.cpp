@@ -1,6 +1,6 @@
-#include "window/picture/graphics.h"
+#include "picture/picture.h"
 
-#include "window/picture/title_picture.h"
+#include "picture/title_picture.h"
 
 namespace fn {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "window/picture/title_picture.h"
+#include "picture/title_picture.h"
 
 namespace fn {
 namespace {

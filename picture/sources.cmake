@@ -9,4 +9,4 @@ add_custom_command(
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/title.pic ${CMAKE_CURRENT_LIST_DIR}/embed_picture.cmake
   COMMENT "Building title.pic into the program"
   VERBATIM)
-fn_subsystem(fn_picture Picture picture window/picture/routines.h graphics.cpp ${title_cpp})
+fn_subsystem(fn_picture Picture picture picture/picture_routines.h picture.cpp ${title_cpp})

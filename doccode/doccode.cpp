@@ -1,4 +1,4 @@
-#include "doccode/doc_codes.h"
+#include "doccode/doccode.h"
 
 #include <stddef.h>
 

@@ -11,6 +11,6 @@ string(REGEX REPLACE "(................................)" "\\1\n" hex "${hex}")
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 file(WRITE "${OUTPUT}.tmp"
      "// Generated from title.pic; do not edit.\n"
-     "#include \"window/picture/title_picture.h\"\n\n"
+     "#include \"picture/title_picture.h\"\n\n"
      "namespace fn {\n\nconst unsigned char kTitlePicture[kTitlePictureSize] = {\n${bytes}};\n\n}  // namespace fn\n")
 file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")

@@ -24,9 +24,9 @@ constexpr uint16_t ToneCounter(uint16_t pitch) {
   return static_cast<uint16_t>(1192414u / q);
 }
 
-class Sound {
+class SpeakerMouse {
  public:
-  explicit Sound(Platform& pc) : pc_(pc) {}
+  explicit SpeakerMouse(Platform& pc) : pc_(pc) {}
 
   // Reference form. Parameter 1 is P, parameter 2 is D: a number gives its
   // whole part; a character value gives its first two bytes, low byte

@@ -1,7 +1,7 @@
 #pragma once
 // The routines of this folder, as the table lists them.
 #include "frame/routine_row.h"
-#include "screenread/screen_fields.h"
+#include "screenread/screenread.h"
 
 namespace fn {
 

@@ -56,10 +56,10 @@ TEST_F(ScreenFieldsTest, NumericFieldAndLabelledFieldLeftOfThePosition) {
       {"position itself not examined", "X12", 2, 1, "    X1"},
       {"letter left of the position", "X12A", 4, 0, "  X12A"},
       {"colon left of the position", "X12:", 4, 0, "      "},
-      {"frame character left", "X12\xB3", 4, 0, "      "},
+      {"box character left", "X12\xB3", 4, 0, "      "},
       {"code 127 stops, 126 is taken", "X\x7F~", 3, 0, "     ~"},
       {"seven and more: the nearest six", "XABCDEFGH", 9, 0, "CDEFGH"},
-      {"frame character ends the label",
+      {"box character ends the label",
        "\xC4"
        "AB",
        3, 0, "    AB"},
