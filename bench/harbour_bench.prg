@@ -11,6 +11,7 @@
 //
 //   build/default/harbour/harbour_bench [calls] [records] [screen calls]
 #include "inkey.ch"
+#include "set.ch"
 
 PROCEDURE Main(cCalls, cRecords, cScreenCalls)
    LOCAL nCalls := iif(cCalls == NIL, 1000000, Val(cCalls))
@@ -104,6 +105,7 @@ STATIC FUNCTION ViewerPage(nViews)
       AAdd(aKeys, K_PGUP)
    NEXT
    AAdd(aKeys, K_ESC)
+   Set(_SET_TYPEAHEAD, Len(aKeys) + 1)  // all the keys fit before FNVIEW starts
    FOR nRound := 1 TO 3
       nPages := Views(nViews, aKeys) - Views(nViews, { K_ESC })
       nBest := iif(nBest == NIL, nPages, Min(nBest, nPages))
