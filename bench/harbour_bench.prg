@@ -5,9 +5,9 @@
 //   FNIL(5, 17) on a screen field (within 2 us, the aim); an index keyed by FNLDDOC beside one
 //   keyed by the plain field;
 //   the screen routines on Harbour's screen: FNWINDOW's save of the page and a move of a 20x60
-//   window, FNSCROLL of 21 rows, and a page FNVIEW draws, beside Harbour's own SaveScreen()
-//   and RestScreen() of the page. Run it in an empty directory; with //GTNUL after the
-//   arguments the figures leave out the terminal's output.
+//   window, FNSCROLL of 21 rows, and a key FNVIEW takes (its page drawn, the screen shown, the
+//   next key read: the showing and the key wait weigh most), beside Harbour's own SaveScreen()
+//   and RestScreen() of the page. Run it in an empty directory.
 //
 //   build/default/harbour/harbour_bench [calls] [records] [screen calls]
 #include "inkey.ch"
@@ -42,7 +42,7 @@ PROCEDURE Main(cCalls, cRecords, cScreenCalls)
    OutStd(hb_StrFormat("FNWINDOW save of the page %7.0f ns a call", aScreen[1]) + hb_eol())
    OutStd(hb_StrFormat("FNWINDOW move of 20x60    %7.0f ns a call", aScreen[2]) + hb_eol())
    OutStd(hb_StrFormat("FNSCROLL of 21 rows       %7.0f ns a call", aScreen[3]) + hb_eol())
-   OutStd(hb_StrFormat("FNVIEW page (PgDn, PgUp)  %7.0f ns a page", aScreen[6]) + hb_eol())
+   OutStd(hb_StrFormat("FNVIEW key with its page  %7.0f ns a key", aScreen[6]) + hb_eol())
    OutStd(hb_StrFormat("SaveScreen() of the page  %7.0f ns a call", aScreen[4]) + hb_eol())
    OutStd(hb_StrFormat("RestScreen() of the page  %7.0f ns a call", aScreen[5]) + hb_eol())
    OutStd(hb_StrFormat("INDEX ON CODE+Str(NUM,7)          %6.0f ns a record", nPlain) + hb_eol())
@@ -91,9 +91,10 @@ STATIC FUNCTION ScreenTimes(nCalls)
    AAdd(aTimes, ViewerPage(Max(Int(nCalls / 1000), 2)))
    RETURN aTimes
 
-// A page the viewer draws: FNVIEW given 100 keys that each draw a page
+// A key the viewer takes: FNVIEW given 100 keys that each draw a page
 // (PgDn and PgUp in turn) against FNVIEW given Esc alone, so the cost of
-// opening and leaving is taken out. Best of three rounds.
+// opening and leaving is taken out. Each key also shows the screen and
+// waits for the next key. Best of three rounds.
 STATIC FUNCTION ViewerPage(nViews)
    LOCAL nLine, cText := "", aKeys := {}, nRound, nBest, nPages
    FOR nLine := 1 TO 200
