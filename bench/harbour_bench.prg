@@ -88,14 +88,14 @@ STATIC FUNCTION ScreenTimes(nCalls)
       {|| FNSCROLL("U", 2, 22, 1) }, ;
       {|| SaveScreen(0, 0, 24, 79) }, {|| RestScreen(0, 0, 24, 79, cPage) } }, nCalls)
    aTimes[2] /= 2
-   AAdd(aTimes, ViewerPage(Max(Int(nCalls / 1000), 2)))
+   AAdd(aTimes, ViewerKey(Max(Int(nCalls / 1000), 2)))
    RETURN aTimes
 
 // A key the viewer takes: FNVIEW given 100 keys that each draw a page
 // (PgDn and PgUp in turn) against FNVIEW given Esc alone, so the cost of
 // opening and leaving is taken out. Each key also shows the screen and
 // waits for the next key. Best of three rounds.
-STATIC FUNCTION ViewerPage(nViews)
+STATIC FUNCTION ViewerKey(nViews)
    LOCAL nLine, cText := "", aKeys := {}, nRound, nBest, nPages
    FOR nLine := 1 TO 200
       cText += "Line " + StrZero(nLine, 3) + " " + Replicate("of the report ", 5) + Chr(13) + Chr(10)
