@@ -2,6 +2,7 @@
 // The run time's side of a call: holds the parameters of the current call
 // and its result, and offers the six operations to the routine.
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "frame/runtime.h"
@@ -15,6 +16,8 @@ class Frame final : public RunTime {
   // The values are not copied; they must outlive the call.
   void Enter(std::span<const Value> params);
   const Value& Result() const { return result_; }
+  // The result, moved out: the next call starts from NIL anyway.
+  Value TakeResult() { return std::move(result_); }
 
   const char* ParamString(int n) override;
   uint16_t ParamInt(int n) override;

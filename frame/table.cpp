@@ -13,7 +13,7 @@ constexpr uint64_t kEach = 0x0101010101010101ull;
 
 // Clears bit 5 of every byte from 'a' to 'z', eight bytes at a time; every
 // other byte stays as it is.
-uint64_t FoldCase(uint64_t w) {
+[[gnu::always_inline]] inline uint64_t FoldCase(uint64_t w) {
   const uint64_t seven = w & ~kHighBits;
   const uint64_t fromA = seven + kEach * (0x80 - 'a');      // high bit: byte >= 'a'
   const uint64_t pastZ = seven + kEach * (0x80 - 'z' - 1);  // high bit: byte > 'z'
@@ -26,7 +26,7 @@ namespace {
 // The first n bytes (n up to 8) as a word, the first byte lowest. On a
 // little-endian machine from two overlapping loads, so that no byte-wise
 // store stands in the way of the load.
-uint64_t Word(const char* p, size_t n) {
+[[gnu::always_inline]] inline uint64_t Word(const char* p, size_t n) {
   if constexpr (std::endian::native == std::endian::little) {
     if (n == 8) {
       uint64_t w;
@@ -46,14 +46,14 @@ uint64_t Word(const char* p, size_t n) {
 }
 }  // namespace
 
-RoutineTable::Key RoutineTable::MakeKey(std::string_view name) {
+inline RoutineTable::Key RoutineTable::MakeKey(std::string_view name) {
   const size_t n = name.size() < kLongestName ? name.size() : kLongestName;
   const uint64_t low = Word(name.data(), n < 8 ? n : 8);
   const uint64_t high = n > 8 ? Word(name.data() + 8, n - 8) : 0;
   return {FoldCase(low), FoldCase(high), name.size()};
 }
 
-size_t RoutineTable::SlotOf(const Key& key) const {
+inline size_t RoutineTable::SlotOf(const Key& key) const {
   uint64_t h = (key.low ^ seed_) * 0x9E3779B97F4A7C15ull;
   h ^= (key.high + key.length) * 0xC2B2AE3D27D4EB4Full;
   h ^= h >> 29;

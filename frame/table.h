@@ -52,8 +52,9 @@ class RoutineTable {
     Key key;
     const Routine* routine = nullptr;
   };
-  static Key MakeKey(std::string_view name);
-  size_t SlotOf(const Key& key) const;
+  // Inlined into Find, which is on every call by name.
+  [[gnu::always_inline]] static Key MakeKey(std::string_view name);
+  [[gnu::always_inline]] size_t SlotOf(const Key& key) const;
 
   std::vector<const Routine*> all_;
   // A perfect hash of the folded names: the seed is chosen when the table

@@ -342,13 +342,23 @@ uint8_t HarbourPc::VideoRead(uint32_t linear) {
   bool attribute;
   justRead_ = false;
   if (!OnScreen(linear, &row, &column, &attribute)) return HostPc::VideoRead(linear);
-  int colour = 0;
-  HB_BYTE attr = 0;
-  HB_USHORT ch = 0;
-  if (hb_gtGetScrChar(row, column, &colour, &attr, &ch) != HB_SUCCESS) return 0;
-  if (attribute) return static_cast<uint8_t>(colour);
-  const uint8_t code = FromScreen(ch);
-  const CellFlags seen{true, code, static_cast<uint8_t>(attr & kKeptFlags)};
+  Cell cell;
+  HB_BYTE flags = 0;
+  HB_USHORT character = 0;
+  cell.read = hb_gtGetScrChar(row, column, &cell.colour, &flags, &character) == HB_SUCCESS;
+  cell.flags = flags;
+  cell.character = character;
+  return TakeByte(linear, cell);
+}
+
+// The character byte read is remembered with the cell's flags, for the
+// writes that follow; the attribute byte is the cell's colour.
+uint8_t HarbourPc::TakeByte(uint32_t linear, const Cell& cell) {
+  justRead_ = false;
+  if (!cell.read) return 0;
+  if ((linear & 1) != 0) return static_cast<uint8_t>(cell.colour);
+  const uint8_t code = FromScreen(cell.character);
+  const CellFlags seen{true, code, static_cast<uint8_t>(cell.flags & kKeptFlags)};
   lastRead_ = seen;
   readFlags_[CellIndex(linear)].Saw(seen);
   justRead_ = true;
@@ -376,17 +386,173 @@ void HarbourPc::VideoWrite(uint32_t linear, uint8_t value) {
   if (!OnScreen(linear, &row, &column, &attribute)) return HostPc::VideoWrite(linear, value);
   BeginUpdate();
   int colour = 0;
-  HB_BYTE attr = 0;
-  HB_USHORT ch = 0;
-  hb_gtGetScrChar(row, column, &colour, &attr, &ch);
-  if (attribute) {
-    colour = value;
-    attr &= kKeptFlags;
+  HB_BYTE flags = 0;
+  HB_USHORT character = 0;
+  hb_gtGetScrChar(row, column, &colour, &flags, &character);
+  Cell cell{true, colour, flags, character};
+  justRead_ = afterRead;
+  GiveByte(linear, value, cell);
+  hb_gtPutScrChar(row, column, cell.colour, cell.flags, cell.character);
+}
+
+void HarbourPc::GiveByte(uint32_t linear, uint8_t value, Cell& cell) {
+  const bool afterRead = justRead_;
+  justRead_ = false;
+  if ((linear & 1) != 0) {
+    cell.colour = value;
+    cell.flags &= kKeptFlags;
   } else {
-    attr = FlagsFor(linear, value, afterRead, FromScreen(ch), attr);
-    ch = ToScreen(value);
+    cell.flags = FlagsFor(linear, value, afterRead, FromScreen(cell.character), cell.flags);
+    cell.character = ToScreen(value);
   }
-  hb_gtPutScrChar(row, column, colour, attr, ch);
+}
+
+// Harbour's screen taken once for a bulk operation. The cell last reached
+// is held, so the two bytes of a cell cost one read and at most one write.
+class HarbourPc::Screen {
+ public:
+  Screen(uint32_t page, int columns) : gt_(hb_gt_Base()), page_(page), columns_(columns) {}
+  ~Screen() {
+    if (gt_ == nullptr) return;
+    Put();
+    hb_gt_BaseFree(gt_);
+  }
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+  bool Taken() const { return gt_ != nullptr; }
+
+  int CellOf(uint32_t linear) const { return static_cast<int>((linear - page_) / 2); }
+  void Get(int cell, Cell& into) {
+    int colour = 0;
+    HB_BYTE flags = 0;
+    HB_USHORT character = 0;
+    into.read =
+        HB_GTSELF_GETSCRCHAR(gt_, cell / columns_, cell % columns_, &colour, &flags, &character);
+    into.colour = colour;
+    into.flags = flags;
+    into.character = character;
+  }
+  // The cell of the byte; changed, it is written back once another cell
+  // is reached or the operation ends.
+  Cell& At(uint32_t linear, bool change) {
+    const int cell = CellOf(linear);
+    if (cell != held_) {
+      Put();
+      held_ = cell;
+      Get(cell, cell_);
+    }
+    changed_ = changed_ || change;
+    return cell_;
+  }
+
+ private:
+  void Put() {
+    if (!changed_) return;
+    HB_GTSELF_PUTSCRCHAR(gt_, held_ / columns_, held_ % columns_, cell_.colour, cell_.flags,
+                         cell_.character);
+    changed_ = false;
+  }
+
+  PHB_GT gt_;
+  uint32_t page_;
+  int columns_;
+  int held_ = -1;
+  bool changed_ = false;
+  Cell cell_;
+};
+
+bool HarbourPc::SpanOnScreen(uint16_t segment, uint16_t offset, uint32_t count, uint32_t* page) {
+  const uint8_t mode = Mode();
+  if (count == 0 || !TextMode(mode) || offset + count > 0x10000u) return false;
+  const uint32_t base = LinearAddress(TextSegmentOf(mode), 0);
+  const uint32_t first = LinearAddress(segment, offset);
+  if (first < base || first - base + count > 0x8000) return false;
+  const int columns = Columns() == 0 ? kTextColumns : Columns();
+  MeasureScreen();
+  const uint32_t lastCell = (first - base + count - 1) / kCellBytes;
+  if (maxCol_ < columns - 1 || static_cast<int>(lastCell / columns) > maxRow_) return false;
+  *page = base;
+  return true;
+}
+
+void HarbourPc::ReadBytes(uint16_t segment, uint16_t offset, uint8_t* bytes, uint16_t count) {
+  uint32_t page;
+  if (!SpanOnScreen(segment, offset, count, &page))
+    return HostPc::ReadBytes(segment, offset, bytes, count);
+  Screen screen(page, Columns() == 0 ? kTextColumns : Columns());
+  if (!screen.Taken()) return HostPc::ReadBytes(segment, offset, bytes, count);
+  const uint32_t first = LinearAddress(segment, offset);
+  for (uint32_t i = 0; i < count; ++i) bytes[i] = TakeByte(first + i, screen.At(first + i, false));
+}
+
+void HarbourPc::ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* characters,
+                               uint16_t count) {
+  uint32_t page;
+  if (!SpanOnScreen(segment, offset, 2u * count - 1, &page))
+    return HostPc::ReadCharacters(segment, offset, characters, count);
+  Screen screen(page, Columns() == 0 ? kTextColumns : Columns());
+  if (!screen.Taken()) return HostPc::ReadCharacters(segment, offset, characters, count);
+  const uint32_t first = LinearAddress(segment, offset);
+  for (uint32_t i = 0; i < count; ++i)
+    characters[i] = TakeByte(first + 2 * i, screen.At(first + 2 * i, false));
+}
+
+void HarbourPc::WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes,
+                           uint16_t count) {
+  uint32_t page;
+  if (!SpanOnScreen(segment, offset, count, &page))
+    return HostPc::WriteBytes(segment, offset, bytes, count);
+  BeginUpdate();
+  Screen screen(page, Columns() == 0 ? kTextColumns : Columns());
+  if (!screen.Taken()) return HostPc::WriteBytes(segment, offset, bytes, count);
+  const uint32_t first = LinearAddress(segment, offset);
+  for (uint32_t i = 0; i < count; ++i) GiveByte(first + i, bytes[i], screen.At(first + i, true));
+}
+
+void HarbourPc::FillWords(uint16_t segment, uint16_t offset, uint16_t word, uint16_t count) {
+  uint32_t page;
+  if (!SpanOnScreen(segment, offset, 2u * count, &page))
+    return HostPc::FillWords(segment, offset, word, count);
+  BeginUpdate();
+  Screen screen(page, Columns() == 0 ? kTextColumns : Columns());
+  if (!screen.Taken()) return HostPc::FillWords(segment, offset, word, count);
+  const uint32_t first = LinearAddress(segment, offset);
+  for (uint32_t i = 0; i < 2u * count; ++i)
+    GiveByte(first + i, static_cast<uint8_t>(i % 2 == 0 ? word : word >> 8),
+             screen.At(first + i, true));
+}
+
+// A move of whole cells: every source cell is read before any is written,
+// as memmove reads each byte before it is written over, and each cell then
+// goes byte by byte in the byte form's order, so a character carries the
+// flags of the cell it came from.
+void HarbourPc::MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t count) {
+  if (count == 0 || to == from) return;
+  uint32_t page, unused;
+  if (((to | from | count) & 1) != 0 || !SpanOnScreen(segment, from, count, &page) ||
+      !SpanOnScreen(segment, to, count, &unused))
+    return HostPc::MoveBytes(segment, to, from, count);
+  BeginUpdate();
+  Screen screen(page, Columns() == 0 ? kTextColumns : Columns());
+  if (!screen.Taken()) return HostPc::MoveBytes(segment, to, from, count);
+  const uint32_t source = LinearAddress(segment, from), target = LinearAddress(segment, to);
+  const uint32_t cells = count / 2u;
+  moved_.resize(cells);
+  const int firstSource = screen.CellOf(source);
+  for (uint32_t k = 0; k < cells; ++k) screen.Get(firstSource + static_cast<int>(k), moved_[k]);
+  auto move = [&](uint32_t k, bool forwards) {
+    const uint32_t from = source + 2 * k, to = target + 2 * k;
+    Cell& cell = screen.At(to, true);
+    for (uint32_t b = 0; b < 2; ++b) {
+      const uint32_t i = forwards ? b : 1 - b;
+      GiveByte(to + i, TakeByte(from + i, moved_[k]), cell);
+    }
+  };
+  if (static_cast<uint16_t>(to - from) >= count) {
+    for (uint32_t k = 0; k < cells; ++k) move(k, true);
+  } else {
+    for (uint32_t k = cells; k-- > 0;) move(k, false);
+  }
 }
 
 void HarbourPc::SetVideoMode(uint8_t mode) {

@@ -63,6 +63,16 @@ class HarbourPc final : public host::HostPc {
   // Harbour's cursor: its position, and its shape as scan lines.
   CursorInfo ReadCursor(uint8_t page) override;
 
+  // Stretches of the text page wholly on Harbour's screen are read and
+  // written a cell at a time, Harbour's screen taken once for all of them,
+  // with what the byte forms give; any other stretch goes byte by byte.
+  void ReadBytes(uint16_t segment, uint16_t offset, uint8_t* bytes, uint16_t count) override;
+  void WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) override;
+  void MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t count) override;
+  void ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* characters,
+                      uint16_t count) override;
+  void FillWords(uint16_t segment, uint16_t offset, uint16_t word, uint16_t count) override;
+
   // Before and after a wait for a key: the screen shows while the user
   // looks at it.
   void KeyWaitStarts();
@@ -93,6 +103,14 @@ class HarbourPc final : public host::HostPc {
       return nullptr;
     }
   };
+  // A cell of Harbour's screen as read, to be changed and written back.
+  struct Cell {
+    bool read = false;  // Harbour gave the cell
+    int colour = 0;
+    uint8_t flags = 0;
+    uint16_t character = 0;  // in Harbour's screen encoding
+  };
+  class Screen;
   static constexpr uint8_t kKeptFlags = 0x03;
   static constexpr size_t kVideoCells = 0x4000;  // the 32 KiB of a text mode's pages
   static size_t CellIndex(uint32_t linear) { return (linear / 2) % kVideoCells; }
@@ -101,6 +119,12 @@ class HarbourPc final : public host::HostPc {
   bool OnScreen(uint32_t linear, int* row, int* column, bool* attribute);
   uint8_t FlagsFor(uint32_t linear, uint8_t code, bool afterRead, uint8_t current,
                    uint8_t flags) const;
+  // Where count bytes from the offset lie wholly on Harbour's screen in a
+  // text mode, within the segment: the linear address of the page.
+  bool SpanOnScreen(uint16_t segment, uint16_t offset, uint32_t count, uint32_t* page);
+  // A byte of a cell read, or written into the cell, as the byte forms do.
+  uint8_t TakeByte(uint32_t linear, const Cell& cell);
+  void GiveByte(uint32_t linear, uint8_t value, Cell& cell);
   void MeasureScreen();
   void FollowHarbour();
   void BeginUpdate();
@@ -115,6 +139,7 @@ class HarbourPc final : public host::HostPc {
   CellFlags lastRead_;     // the character read last
   bool justRead_ = false;  // and nothing of video memory touched since
   std::vector<CellHistory> readFlags_ = std::vector<CellHistory>(kVideoCells);
+  std::vector<Cell> moved_;  // the source cells of a move, as they stood
 };
 
 }  // namespace fn::harbour

@@ -9,6 +9,7 @@
 #include "host/host_pc.h"
 #include "host/terminal.h"
 #include "program/program_run.h"
+#include "statement/number.h"
 
 namespace fnlib {
 
@@ -21,6 +22,17 @@ struct ValueAccess {
     v.kind_ = Value::Kind::Character;
     v.text_ = std::move(text);
     return v;
+  }
+  // Makes v a character value of this text, in the storage it has.
+  static void SetCharacter(Value& v, const char* text) {
+    v.kind_ = Value::Kind::Character;
+    // A byte at a time: the text was most likely written so just now (a
+    // result area), and wide loads of fresh byte stores wait for them.
+    v.text_.clear();
+    for (; *text != '\0'; ++text) v.text_.push_back(*text);
+    v.integer_ = 0;
+    v.floating_ = 0;
+    v.logical_ = false;
   }
 };
 
@@ -59,22 +71,45 @@ fn::Value Inner(const Value& v) {
   return inner;
 }
 
-// The result as a public value; its text moves over, uncopied.
-Value Outer(fn::Value&& v) {
-  switch (v.kind) {
-    case fn::Value::Kind::Nil:
-      return Value();
-    case fn::Value::Kind::Character:
-      return ValueAccess::Character(std::move(v.text));
-    case fn::Value::Kind::Integer:
-      return Value::Integer(v.integer);
-    case fn::Value::Kind::Floating:
-      return Value::Floating(v.floating);
-    case fn::Value::Kind::Logical:
-      return Value::Logical(v.logical);
+// The run time of a public call: the routine reads the caller's values
+// where they stand and writes its result straight into the value the call
+// gives back, so that a plain-form call copies nothing on the way in and
+// builds its result once.
+class PublicFrame final : public fn::RunTime {
+ public:
+  PublicFrame(std::span<const Value> params, Value& result) : params_(params), result_(result) {}
+
+  const char* ParamString(int n) override {
+    const Value* v = Param(n);
+    if (v == nullptr || v->GetKind() != Value::Kind::Character) return nullptr;
+    return v->Text().c_str();  // ends at the first NUL the text holds
   }
-  return Value();
-}
+  uint16_t ParamInt(int n) override {
+    const Value* v = Param(n);
+    if (v == nullptr) return 0;
+    if (v->GetKind() == Value::Kind::Integer)
+      return fn::statement::ParamIntOf(fn::statement::ValueKind::Integer, ValueAccess::Integer(*v),
+                                       0);
+    if (v->GetKind() == Value::Kind::Floating)
+      return fn::statement::ParamIntOf(fn::statement::ValueKind::Floating, 0, v->Number());
+    return 0;
+  }
+  void ReturnInt(uint16_t value) override { result_ = Value::Integer(static_cast<int16_t>(value)); }
+  void ReturnLogical(uint16_t value) override { result_ = Value::Logical(value != 0); }
+  void ReturnString(const char* text) override {
+    ValueAccess::SetCharacter(result_, text == nullptr ? "" : text);
+  }
+  void ReturnNil() override {}
+
+ private:
+  const Value* Param(int n) const {
+    if (n < 1 || static_cast<size_t>(n) > params_.size()) return nullptr;
+    return &params_[static_cast<size_t>(n - 1)];
+  }
+
+  std::span<const Value> params_;
+  Value& result_;
+};
 
 }  // namespace
 
@@ -141,10 +176,18 @@ struct Run::Impl {
   std::unique_ptr<fn::host::Terminal> terminal;  // before pc: pc shows on it
   fn::host::HostPc pc;
   fn::ProgramRun run;
+  const fn::RoutineTable& table = fn::ProgramRun::Table();  // kept: a call by name looks here
   // The parameters of the call under way, kept with their storage from
   // call to call: a call whose values fit where earlier ones stood
   // allocates nothing.
   std::vector<fn::Value> args;
+
+  // The reference form points at inner values, made from the caller's.
+  void CallReference(const fn::Routine& entry, std::span<const Value> outer) {
+    if (args.size() < outer.size()) args.resize(outer.size());
+    for (size_t i = 0; i < outer.size(); ++i) AssignInner(outer[i], args[i]);
+    run.Call(entry, std::span<const fn::Value>(args.data(), outer.size()));
+  }
 };
 
 Run::Run(const Options& options) : impl_(std::make_unique<Impl>(options)) {}
@@ -155,19 +198,28 @@ Run::~Run() {
 
 Routine Run::Find(std::string_view name) { return Routine(fn::ProgramRun::Table().Find(name)); }
 
+namespace {
+[[noreturn, gnu::cold, gnu::noinline]] void ThrowUnknown(std::string_view name) {
+  throw UnknownRoutine(std::string(name));
+}
+}  // namespace
+
 Value Run::Call(Routine routine, std::span<const Value> args) {
-  if (!routine) throw UnknownRoutine("(none)");
-  std::vector<fn::Value>& inner = impl_->args;
-  if (inner.size() < args.size()) inner.resize(args.size());
-  for (size_t i = 0; i < args.size(); ++i) AssignInner(args[i], inner[i]);
+  if (!routine) ThrowUnknown("(none)");
+  const auto& entry = *static_cast<const fn::Routine*>(routine.entry_);
+  Value result;  // one return of one object: built in the caller's place
   try {
-    fn::Value result = impl_->run.Call(*static_cast<const fn::Routine*>(routine.entry_),
-                                       std::span<const fn::Value>(inner.data(), args.size()));
-    impl_->pc.StatementEnded();
-    return Outer(std::move(result));
+    if (entry.form == fn::Form::Plain) {
+      PublicFrame frame(args, result);
+      impl_->run.Invoke(entry, frame);
+    } else {
+      impl_->CallReference(entry, args);  // the reference form gives NIL
+    }
   } catch (const fn::NoMoreKeys&) {
     throw NoMoreKeys();
   }
+  impl_->pc.StatementEnded();
+  return result;
 }
 
 Value Run::Call(Routine routine, std::initializer_list<Value> args) {
@@ -175,8 +227,8 @@ Value Run::Call(Routine routine, std::initializer_list<Value> args) {
 }
 
 Value Run::Call(std::string_view name, std::span<const Value> args) {
-  const Routine r = Find(name);
-  if (!r) throw UnknownRoutine(std::string(name));
+  const Routine r(impl_->table.Find(name));
+  if (!r) ThrowUnknown(name);
   return Call(r, args);
 }
 

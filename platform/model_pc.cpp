@@ -288,6 +288,11 @@ void ModelPc::Scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uin
       Written(at, at + width);
       return;
     }
+    if (source + width <= 0x10000 && target + width <= 0x10000) {  // watched: its own bulk form
+      MoveBytes(seg, static_cast<uint16_t>(target), static_cast<uint16_t>(source),
+                static_cast<uint16_t>(width));
+      return;
+    }
     for (int c = left; c <= r; ++c) {
       Poke(cell(to, c), Peek(cell(from, c)));
       Poke(cell(to, c) + 1, Peek(cell(from, c) + 1));
@@ -295,7 +300,7 @@ void ModelPc::Scroll(bool up, uint8_t lines, uint8_t attribute, uint8_t top, uin
   };
   auto blankRow = [&](int row) {
     const uint32_t target = offsetOf(row);
-    if (target < 0x10000 && Plain(seg, static_cast<uint16_t>(target), width)) {
+    if (target + width <= 0x10000) {
       FillWords(seg, static_cast<uint16_t>(target), static_cast<uint16_t>(attribute << 8 | 0x20),
                 static_cast<uint16_t>(width / 2));
       return;

@@ -67,20 +67,6 @@ const RoutineTable& ProgramRun::Table() {
   return table;
 }
 
-namespace {
-// Tells the platform that a routine ends, however it leaves.
-class CallScope {
- public:
-  explicit CallScope(Platform& pc) : pc_(pc) { pc_.RoutineStarted(); }
-  ~CallScope() { pc_.RoutineEnded(); }
-  CallScope(const CallScope&) = delete;
-  CallScope& operator=(const CallScope&) = delete;
-
- private:
-  Platform& pc_;
-};
-}  // namespace
-
 Value ProgramRun::Call(std::string_view name, std::span<const Value> args) {
   const Routine* r = Table().Find(name);
   if (r == nullptr) throw UnknownRoutine(std::string(name));
@@ -96,16 +82,11 @@ Value ProgramRun::Call(const Routine& routine, std::span<const Value> args) {
   }
   frame_.Enter(args);
   Invoke(routine, frame_);
-  return frame_.Result();
-}
-
-void ProgramRun::Invoke(const Routine& routine, RunTime& runTime) {
-  CallScope scope(pc);
-  if (routine.plain != nullptr) routine.plain(*this, runTime);
+  return frame_.TakeResult();
 }
 
 void ProgramRun::InvokeReference(const Routine& routine, const RefParam* params, int count) {
-  CallScope scope(pc);
+  RoutineScope scope(pc);
   if (routine.reference != nullptr) routine.reference(*this, params, count);
 }
 

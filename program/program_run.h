@@ -28,6 +28,19 @@ class UnknownRoutine : public Error {
   std::string name_;
 };
 
+// Tells the platform that a routine starts, and that it ends however it
+// leaves.
+class RoutineScope {
+ public:
+  explicit RoutineScope(Platform& pc) : pc_(pc) { pc_.RoutineStarted(); }
+  ~RoutineScope() { pc_.RoutineEnded(); }
+  RoutineScope(const RoutineScope&) = delete;
+  RoutineScope& operator=(const RoutineScope&) = delete;
+
+ private:
+  Platform& pc_;
+};
+
 class ProgramRun {
  public:
   explicit ProgramRun(Platform& platform);
@@ -52,7 +65,11 @@ class ProgramRun {
   // For a caller with a run time of its own (a host language's parameter
   // stack): enters a plain-form routine with it, or a reference-form one with
   // its pointers. The platform hears the start and the end either way.
-  void Invoke(const Routine& routine, RunTime& runTime);
+  // Inline: it is on every call's path.
+  void Invoke(const Routine& routine, RunTime& runTime) {
+    RoutineScope scope(pc);
+    if (routine.plain != nullptr) routine.plain(*this, runTime);
+  }
   void InvokeReference(const Routine& routine, const RefParam* params, int count);
 
   Platform& pc;

@@ -10,6 +10,7 @@ bool ViewerFile::Open(const char* name) {
   for (uint16_t i = 0; i <= length; ++i) name_[i] = name[i];
 
   origin_ = kNothingLoaded;  // the next Rewind always reads
+  repeat_.known = false;
   open_ = false;
   const DosAnswer answer = pc_.Open(name_, 0x00);  // read only, compatibility sharing
   if (!answer.ok) return false;
@@ -28,6 +29,7 @@ void ViewerFile::BlockRead(uint32_t offset, uint16_t at, uint16_t count) {
   if (at > kBufferSize) at = kBufferSize;
   if (count > kBufferSize - at) count = static_cast<uint16_t>(kBufferSize - at);
   dataEnd_ = kNoDataEnd;
+  repeat_.known = false;  // the buffer changes
   // A read after a failed seek would bring bytes from elsewhere in the
   // file: it is not made, and counts as a failed read.
   const bool placed = pc_.Seek(handle_, offset, SeekFrom::Start).ok;
@@ -161,6 +163,7 @@ int16_t ViewerFile::BackToTopLine(uint16_t& p) {
 }
 
 ViewerFile::Skip ViewerFile::SkipToEnd() {
+  repeat_.known = false;  // it may read into the buffer
   if (!open_ || origin_ == kNothingLoaded || dataEnd_ != kNoDataEnd) return Skip::Declined;
   // The block read to look at goes into the lower half, which must hold
   // nothing that the moves from the top of page still read.
@@ -202,6 +205,7 @@ uint16_t ViewerFile::PageStart() {
 }
 
 bool ViewerFile::LineUp() {
+  repeat_.known = false;
   uint16_t p = PageStart();
   // Over the line feed that ends the line above; at offset 0 nothing moves.
   if (BackwardStep(p) == kNoByte) return true;
@@ -232,6 +236,14 @@ bool ViewerFile::LineDown() {
 }
 
 void ViewerFile::LinesDown(uint8_t n) {
+  // Nothing has moved or been read since a move was found to change
+  // nothing but sound: every move now would be that move again.
+  if (repeatShortcut_ && repeat_.known && repeat_.top == top_ && repeat_.origin == origin_ &&
+      repeat_.dataEnd == dataEnd_) {
+    for (; n > 0; --n)
+      for (uint16_t b = 0; b < repeat_.beeps; ++b) Beep();
+    return;
+  }
   for (; n > 0; --n) {
     const uint32_t top = top_, origin = origin_;
     const uint16_t dataEnd = dataEnd_, beeps = beeps_;
@@ -242,6 +254,7 @@ void ViewerFile::LinesDown(uint8_t n) {
     // the same reads and the same beeps: only the beeps are made.
     if (repeatShortcut_ && top_ == top && origin_ == origin && dataEnd_ == dataEnd) {
       const uint16_t each = static_cast<uint16_t>(beeps_ - beeps);
+      repeat_ = {true, top_, origin_, dataEnd_, each};  // kept for the next page down
       for (--n; n > 0; --n)
         for (uint16_t b = 0; b < each; ++b) Beep();
       return;

@@ -61,7 +61,8 @@ class ViewerFile {
   // change nothing but sound (on a last line without a line feed) are
   // repeated by their beeps alone, and a move back over such a line reads
   // only the blocks it ends in; off, every move is made and every block
-  // read (for tests).
+  // read (for tests). Such a move, once found, stays known until the
+  // buffer or the top of page changes: the next page down is beeps alone.
   void LinesDown(uint8_t n);
   void UseRepeatShortcut(bool on) { repeatShortcut_ = on; }
   void LinesUp(uint8_t n);
@@ -113,6 +114,16 @@ class ViewerFile {
   uint32_t top_ = 0;
   uint16_t beeps_ = 0;  // beeps so far, counted round
   bool repeatShortcut_ = true;
+  // The last line move found to change nothing but sound, and where it
+  // stood: until the buffer or the top of page changes, a page down is
+  // that move's beeps again and again.
+  struct Repeat {
+    bool known = false;
+    uint32_t top = 0;
+    uint32_t origin = 0;
+    uint16_t dataEnd = 0;
+    uint16_t beeps = 0;
+  } repeat_;
 };
 
 }  // namespace fn

@@ -12,6 +12,7 @@ PROCEDURE Main()
    DocumentCodes()
    ScreenFields()
    ScrollAndWindow()
+   BoxesUnderBulkMoves()
    Viewer()
    Directories()
    SystemAndSound()
@@ -146,6 +147,36 @@ STATIC PROCEDURE ScrollAndWindow()
    Check("FNWINDOW over a box", SubStr(ScreenRow(16), 20, 2), "W" + Chr(179))
    Check("FNWINDOW box edge put back", ScreenBoxFlag(16, 20), .T.)
    Check("FNWINDOW window cell no box", ScreenBoxFlag(16, 19), .F.)
+   RETURN
+
+// Rows a scroll moves carry their box-drawing flags, in both directions;
+// the blanked row and the viewer's text have none.
+STATIC PROCEDURE BoxesUnderBulkMoves()
+   LOCAL aRow
+   CLS
+   @ 10, 10 TO 12, 20
+   FNSCROLL("U", 10, 12, 1)
+   // row, column, character, box flag
+   FOR EACH aRow IN { { 10, 10, Chr(179), .T. }, { 11, 10, Chr(192), .T. }, ;
+         { 11, 15, Chr(196), .T. }, { 12, 10, " ", .F. }, { 10, 9, " ", .F. } }
+      Check("scrolled box char " + hb_ValToExp(aRow), SubStr(ScreenRow(aRow[1]), aRow[2] + 1, 1), aRow[3])
+      Check("scrolled box flag " + hb_ValToExp(aRow), ScreenBoxFlag(aRow[1], aRow[2]), aRow[4])
+   NEXT
+   FNSCROLL("D", 10, 12, 1)
+   Check("scrolled down char", SubStr(ScreenRow(12), 11, 1), Chr(192))
+   Check("scrolled down side flag", ScreenBoxFlag(11, 10), .T.)
+   Check("scrolled down flag", ScreenBoxFlag(12, 10), .T.)
+   Check("scrolled down blank", ScreenBoxFlag(10, 10), .F.)
+
+   CLS
+   hb_MemoWrit("BOXED.TXT", "Text over a box" + Chr(13) + Chr(10))
+   @ 2, 0 TO 23, 79 DOUBLE
+   hb_keyPut(K_ESC)
+   FNVIEW("BOXED.TXT")
+   Check("viewer over a box text", Left(ScreenRow(3), 15), "Text over a box")
+   Check("viewer over a box flag", ScreenBoxFlag(3, 0), .F.)
+   Check("viewer over a box blank flag", ScreenBoxFlag(12, 0), .F.)
+   FErase("BOXED.TXT")
    RETURN
 
 STATIC PROCEDURE Viewer()

@@ -69,6 +69,33 @@ TEST(PublicApi, ValuesAndTheirLiterals) {
   EXPECT_EQ(run.Call("FNIL", {Value::Integer(huge), Value::Integer(17)}), Value::Integer(10));
 }
 
+// A routine reads a character parameter up to its first NUL and any other
+// kind as no text; each call's result stands alone, whatever came before.
+TEST(PublicApi, ParametersAsARoutineReadsThem) {
+  fnlib::Run run;
+  struct Case {
+    const char* routine;
+    Value param;
+    Value result;
+  } cases[] = {
+      {"FNLDDOC", Value::Character("11"), Value::Character("23")},
+      {"FNLDDOC",
+       Value::Character(std::string_view("1\0"
+                                         "1",
+                                         3)),
+       Value::Character("1")},
+      {"FNLDDOC", Value::Character("X"), Value::Character("X")},
+      {"FNLDDOC", Value::Integer(11), Value::Character("")},
+      {"FNDOC", Value::Character("12"), Value::Character("CP")},
+      {"FNDOC", Value::Logical(true), Value::Character("  ")},
+      {"FNDOC", Value(), Value::Character("  ")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run.Call(c.routine, {c.param}), c.result) << c.routine << " " << c.param.Literal();
+    EXPECT_EQ(run.Call("FNIL"), Value::Integer(0));  // a number between: no text left over
+  }
+}
+
 TEST(PublicApi, TextScreenReadAndWritten) {
   fnlib::Run run;
   run.Say(3, 78, "abc", 0x1E);  // cut at the row's end

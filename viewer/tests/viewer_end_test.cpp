@@ -192,11 +192,20 @@ TEST(ViewerEnd, ALongLastLineIsReadABoundedNumberOfTimes) {
     const Outcome slow = ViewWith(text, {Ext(scan::kEnd)}, false, {});
     EXPECT_EQ(fast.events, slow.events);
     EXPECT_EQ(fast.seen, slow.seen);
-    // At most four passes over the file (counted in half blocks, the most
-    // reads take); the moves made one by one pass over the line twice for
-    // each of the 21 moves of a page.
-    EXPECT_LE(fast.reads * ViewerFile::kHalf, 4 * text.size()) << length;
+    // At most two passes over the file (counted in half blocks, the most
+    // reads take): the page down that ends End repeats the last one's
+    // beeps without reading. The moves made one by one pass over the line
+    // twice for each of the 21 moves of a page.
+    EXPECT_LE(fast.reads * ViewerFile::kHalf, 2 * text.size()) << length;
     EXPECT_GT(slow.reads * ViewerFile::kHalf, 30 * text.size()) << length;
+    // PgDn on the last line after End, and after a look back up, as made
+    // move by move.
+    const std::vector<Key> more = {Ext(scan::kEnd), Ext(scan::kPgDn), Ext(scan::kPgDn),
+                                   Ext(scan::kUp), Ext(scan::kPgDn)};
+    const Outcome fastMore = ViewWith(text, more, true, {});
+    const Outcome slowMore = ViewWith(text, more, false, {});
+    EXPECT_EQ(fastMore.events, slowMore.events) << length;
+    EXPECT_EQ(fastMore.seen, slowMore.seen) << length;
   }
 }
 
