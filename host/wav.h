@@ -19,7 +19,7 @@ constexpr int kWavRate = 48000;
 // where it belongs at the end. Gone when it goes.
 class TempSpool {
  public:
-  TempSpool() : file_(std::tmpfile()) {}
+  TempSpool();
   ~TempSpool();
   TempSpool(const TempSpool&) = delete;
   TempSpool& operator=(const TempSpool&) = delete;
