@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Heap allocations counted for a benchmark program: this header replaces
 // operator new (include it in one source file of the program only; a

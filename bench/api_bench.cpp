@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The public API's call of FNLDDOC, by name and by a found handle, beside a
 // hand-written switch over the same document codes that gives the same
 // values, over a stream of codes. Every call's heap allocations are counted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FNLDDOC called by name through the frame, beside the bare table lookup,
 // over a stream of document codes: the ratio shows what the frame costs.
 // Every call's heap allocations are counted (operator new is this program's).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening files of a drive among many host names: spelled in upper case, a
 // name is found with one look at its directory; in lower case through the
 // directory's folded names. Both should cost about the same at any size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the routines called from a Harbour program (reported, not
 // asserted; compare the ratios, measured in one run):
 //   FNLDDOC through the binding (within 1.3x, the aim) beside a trivial native function that

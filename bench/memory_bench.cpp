@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory over a long viewing on the host PC, set up as fnrun sets it up
 // (headless, tones and the WAV track recorded): End and Home repeated on a
 // large report, and many redraws of a page that holds a long line. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen routines through the frame on the modelled PC, each beside the
 // plain memory operation that moves the same bytes: FNWINDOW's save and a
 // move of a 20 x 60 window, FNSCROLL of 21 rows, FNIL's scan over the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a key costs on the terminal side: the display composed into a
 // terminal image and the writer's bytes for it, on terminals of 8, 256 and
 // direct colours (a PgDn on one should cost what it costs on another), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FNVIEW on the modelled PC, as time per action: drawing one page (Ctrl+C
 // redraws), PgDn through a 100 MB report, and End on 1 MB to 1 GB.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the Windows build into a fresh prefix, builds the CMake example
 # of examples/ against that install with the same toolchain, and runs it
 # under Wine with fnlib.dll beside it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows zip: cpack -G ZIP in the build, then the files a user of
 # fnrun.exe and of fnlib.dll needs must be in it.
 #   cmake -DBUILD_DIR=... -P check_zip.cmake

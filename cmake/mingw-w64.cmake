@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit Windows with Debian's mingw-w64 (the posix thread
 # model, for std::thread). Tests run under Wine, through cmake/wine-run.
 set(CMAKE_SYSTEM_NAME Windows)

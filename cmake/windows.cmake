@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows side of the build, included by the top-level CMakeLists.txt
 # when cross-compiling with cmake/mingw-w64.cmake.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "doccode/doccode.h"
 
 #include <stddef.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Conversion between the document codes stored in the records and the
 // voucher types users see, and the two ordering codes that index keys sort

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails when a relative link of README.md or a docs/ page names a file that
 # does not exist, or a heading that the page it names does not have.
 # Run as: cmake -DROOT=<source tree> -P check_links.cmake

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* FNRUN.COM: a .COM program whose code and data lie in segments of their
    own, each up to 64 KiB. DOS loads the file at offset 100h behind the
    program segment prefix; the code runs there (CS is the PSP's segment),

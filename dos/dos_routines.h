@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The routines FNRUN.COM holds, by name: the rows each routine folder lists
 // next to its code, over one object of every subsystem in static storage.

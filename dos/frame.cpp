@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dos/frame.h"
 
 #include "statement/number.h"

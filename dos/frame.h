@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // FNRUN.COM's run time: a statement's arguments offered to a routine
 // through the six operations, and its result in a fixed area. frame/'s

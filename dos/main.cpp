@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FNRUN.COM: runs a statement file on the PC it is started on.
 //   FNRUN FILE
 #include "dos/dos_routines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dos/real_pc.h"
 
 namespace fn::dos {

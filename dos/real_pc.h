@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PC itself, for FNRUN.COM in real mode under DOS: the BIOS, DOS and
 // mouse services through their interrupts, video memory and the BIOS data

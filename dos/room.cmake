@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Prints how much room FNRUN.COM's two segments have left, from the link
 # map: cmake -DMAP=FNRUN.map -P room.cmake. The link itself fails when a
 # segment leaves less than its margin (com.ld).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dos/dos_routines.h"
 
 #include "dos/real_pc.h"

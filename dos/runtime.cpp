@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the compiler expects of a run time even in a freestanding program:
 // the block moves it emits calls to, and the handler of a pure virtual call.
 #include <stddef.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dos/script.h"
 
 #include "dos/dos_routines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Statement files, as fnrun --script reads them (statement/reader.h): one
 // statement a line, blank lines and lines whose first non-blank character

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 // Entry of FNRUN.COM. DOS has set CS = DS = ES = SS to the program segment
 // prefix. The data segment follows the code (see com.ld): DS, ES and SS
 // move there, with the stack at its end, once DOS is seen to have given

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The run time's side of a call: holds the parameters of the current call
 // and its result, and offers the six operations to the routine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A routine's row in the table, written next to the routine's own code:
 // the name the application calls it by and the member of its subsystem's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a routine sees of the run time: its parameters by number and one
 // result. Routine code includes only this header of the frame, so it uses

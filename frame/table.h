@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The table of routines: every routine of the system by name, with the form
 // it is entered in.

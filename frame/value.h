@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Values of the application's language as the run time holds them.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the fuzz targets share: a drive C: of small fixture files, values of
 // every kind drawn from the input, and one routine call on the strict PC

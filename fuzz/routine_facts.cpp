@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzz/routine_facts.h"
 
 #include <cstdio>

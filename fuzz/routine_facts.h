@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the fuzz targets know of each routine, as one table by name: what
 // every call answers, what memory it may touch, and the parameters of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every routine with parameters of every kind, on a strict PC in a random
 // video mode with random screen contents, cursor, keys, machine answers and
 // DOS services that fail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fnrun's statement lines and literals, through to the routine calls. The
 // input is read as a statement file (KEYS, DUMP and ATTRS lines and
 // comments included) and, line by line, as statements and literals; what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzz/strict_pc.h"
 
 #include <algorithm>

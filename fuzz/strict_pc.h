@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A modelled PC that aborts on any memory access outside what the running
 // routine may touch: its text page, the viewer's window (with the two rows

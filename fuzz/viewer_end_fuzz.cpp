@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End against what it stands for: the PgDn action again and again until it
 // leaves the top of page where it was, then the PgUp action once. The same
 // keys are typed twice on one file, once as they are and once with each End

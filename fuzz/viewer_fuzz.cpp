@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer over a file that is truncated, extended, replaced, rewritten
 // or removed between keys, or replaced by a FIFO, a directory, a link inside
 // or outside the drive or a file of 4 GiB: before each key wait the next

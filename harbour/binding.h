@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The routines as Harbour functions. Each function of a routine's name
 // enters it with the parameters on Harbour's stack, through a run time that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "harbour/harbour_pc.h"
 
 #include <limits.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PC for a Harbour program: the host PC (DOS on the host file system,
 // the speaker on the sound device, the processor itself) whose text page is

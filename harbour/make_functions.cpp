@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the Harbour functions of every routine in the table, and the
 // symbol table that registers them by name with Harbour's VM, so that
 // expressions compiled at run time (index keys among them) find them too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/audio.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The computer's sound device. Open gives nothing where there is none (no
 // audio library built in, no device, the device busy): the caller then falls

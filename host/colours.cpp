@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/colours.h"
 
 #include "platform/pc.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PC's sixteen text colours on a terminal: exact where the terminal can
 // show them (direct colour), the nearest entry of a 256-colour palette, the

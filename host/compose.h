@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the terminal shows of the modelled PC's display: the text page cell
 // by cell in its sixteen colours, or the CGA picture of modes 4 to 6 drawn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where the host PC shows its display and reads its keys: the user's
 // terminal, or in tests a stand-in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The host PC: the modelled PC's memory, BIOS and DOS rules, met on this
 // computer. The text page in memory stays the truth and a terminal shows it;

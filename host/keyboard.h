@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keys from a terminal as the PC's BIOS would deliver them: an ASCII code and
 // a scan code, with the Shift state beside. The terminal layer decodes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The speaker's sound over the machine's time: what the timer and port 61h
 // make of it, span by span. A routine times a tone by busy-waiting, so a

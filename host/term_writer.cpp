@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/term_writer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What goes to the terminal to show an image: from one image to the next
 // only the cells that changed, each run of them after one cursor movement,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Questions to the terminal description, kept apart because <term.h>
 // defines a macro for every capability name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/wav.h"
 
 #ifdef _WIN32

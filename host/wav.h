@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A WAV file of the speaker's spans: 16-bit mono PCM, each tone a square
 // wave at its frequency for its length. The samples are made span by span

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The public face of fnlib over a program run on the modelled or host PC.
 #include "fnlib/fnlib.h"
 

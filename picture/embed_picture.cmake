@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Turns the title picture into a C++ array definition.
 #   cmake -DINPUT=title.pic -DOUTPUT=title_picture.cpp -P embed_picture.cmake
 # Fails unless the file holds exactly the 16384 bytes of mode-4 video memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the title picture: a shaded globe with continents and a grid of
 // meridians against a starry sky, with the title above and the maker's notice
 // below, in the four colours of CGA mode 4. Writes the 16384 bytes of mode-4

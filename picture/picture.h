@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // GRAPHICS: the title picture in CGA mode 4 until a key is pressed, then
 // 80-column text mode 2. Takes no parameter and leaves NIL.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The routines of this folder, as the table lists them. The picture keeps
 // no state of its own; its class holds only the PC it draws on.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The subsystem's class, rows and sources, read by the host build and by
 # FNRUN.COM's (see program/subsystems.cmake): the committed title.pic is
 # built into the program as a source of its own.

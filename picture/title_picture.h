@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title picture: an image of the whole CGA video memory in BIOS mode 4
 // (320 x 200, four colours), built into the program from title.pic.
 // Even scan lines start at byte 0, odd ones at byte 8192, 80 bytes a line,

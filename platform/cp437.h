@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Code page 437, the PC's character set, as Unicode: the glyphs of codes 1
 // to 31 and 127 included, a blank for code 0.

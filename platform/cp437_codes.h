@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Code page 437 and Unicode, each way, without the standard library, so the
 // real-mode runner reads text as fnrun does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // DOS's view of files and directories, kept on the host's file system: each
 // drive letter stands for a host directory, DOS paths resolve against it and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DosFiles on Windows: each drive is a directory handle, and every step of
 // a path is opened relative to the handle of the directory before it
 // (NtCreateFile with a root directory), so no path leaves the drive. No

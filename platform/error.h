@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The root of every exception fnlib's own code throws. Routine code, the
 // run time and the PC interface never throw (they are real-mode code); the

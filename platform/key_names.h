@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keys by the names that statement files and fnrun's --keys use: a
 // printable character stands for itself; Esc, Enter, Tab, Space,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/model_pc.h"
 
 #include <algorithm>

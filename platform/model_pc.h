@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The modelled PC: a deterministic machine held in memory, which records
 // what tests want to see (tones and port writes, DOS output and requests).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The facts of the IBM PC that every layer shares: the text page and where
 // it lies for a video mode, the BIOS data area, the timer and speaker ports,

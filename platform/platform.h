@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The PC as the routines see it: memory by segment and offset, the BIOS
 // video and keyboard services, DOS, the mouse driver, the timer and speaker

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One run of the program: the state of every routine that lives for the
 // whole run, and the calls by name. A test starts a run from scratch by

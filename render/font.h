@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code page 437 text font, 8x16, made at build time from a console font.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Build-time tool: reads 8x16 PSF console fonts (version 1 or 2, gzip'd or
 // not) with their Unicode tables and writes a C++ file holding one glyph for
 // each code page 437 character, found through the character's Unicode

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Our own 8x16 glyphs for the code page 437 characters that Debian's VGA-style
 // console fonts leave out (mostly the PC's symbols for the control codes and
 // the half blocks). Each row is eight pixels, '#' lit, leftmost first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WritePng without libpng (the Windows build): the image data goes into
 // stored, uncompressed deflate blocks, so the file needs no compressor, only
 // the CRC-32 of each chunk and the Adler-32 of the zlib stream. A picture of

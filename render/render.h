@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures of the PC's display: renders video memory as the monitor would
 // show it, as an RGB image, and writes images as PNG files.
 //

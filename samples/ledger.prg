@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small voucher ledger in Clipper language, calling fnlib's routines as
 // the bookkeeping application does. Build and run:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screenread/screenread.h"
 
 namespace fn {

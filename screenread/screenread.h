@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading back what stands on the text screen: numeric fields and labelled
 // fields left of a position, the character at a position, and the cursor

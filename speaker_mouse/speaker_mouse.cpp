@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "speaker_mouse/speaker_mouse.h"
 
 namespace fn {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The speaker tone and the mouse-driver reset. Neither keeps state between
 // calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The exit statuses of both statement runners, fnrun and FNRUN.COM.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Numbers of the language, read and printed exactly, without a floating-
 // point library: a literal becomes the nearest double (ties to even), as

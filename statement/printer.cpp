@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "statement/printer.h"
 
 #include "statement/number.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Values printed as literals of the language, as both statement runners
 // and the public API print results: NIL, .T., .F., -1, 4.5, "CR". Into a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "statement/reader.h"
 
 #include "platform/cp437_codes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The statement language that fnrun and FNRUN.COM both read, one line at
 // a time, without the heap:

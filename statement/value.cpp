@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "statement/value.h"
 
 namespace fn::statement {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Values of the application's language as the statement runners and the
 // run times hold them, without the heap: the kinds, a value that points at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The routines of this folder, as the table lists them.
 #include "frame/routine_row.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // System services: the DOS version, the processor class, the network
 // station number, the file-handle count, and making, changing and removing

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The subsystem's class, rows and sources, read by the host build and by
 # FNRUN.COM's (see program/subsystems.cmake). A new file of the folder is
 # named here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // FNVIEW: a text file shown in a 21-row window as wide as the screen, paged,
 // scrolled sideways and recoloured on the user's keys until Esc or Q. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The viewer's file side: one text file open for reading, a 10240-byte
 // stretch of it in memory that slides by half its size when a reading

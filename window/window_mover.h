@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Moving a window on the text screen one cell at a time over a snapshot of
 // the background (FNWINDOW), and scrolling a band of rows (FNSCROLL).

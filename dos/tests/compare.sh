@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs one statement file through fnrun (the modelled PC) and through
 # FNRUN.COM under DOSBox, on copies of the same drive C:, and compares what
 # each printed, line by line, then the exit status and the files left on

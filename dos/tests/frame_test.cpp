@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FNRUN.COM's run time beside the host's: the same parameters must read
 // the same, and results print as the same literals. Its file holds no
 // real-mode code, so it is built and run here too.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Adds a routine in a new file of an existing folder, in a scratch copy of
 # the tree, as a contributor would: its member, its row and its source named
 # in doccode/ and nowhere else. Then builds fnrun and FNRUN.COM there and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converts a few document codes both ways, as an index key does, prints
 // each call with its answer and exits 0 when every answer is the one the
 // table gives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes an amount on the modelled screen and reads it back as the
 // application's voucher entry does; scrolls a band and checks it is blank.
 // Prints each step with its answer and exits 0 when every answer is right.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GRAPHICS on a real terminal (GTTRM): the title picture until a key.
 PROCEDURE Main()
    GRAPHICS()

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # GRAPHICS from a Harbour program under GTTRM and `fnrun picture`, each in
 # an 80 x 25 tmux window of a 256-colour terminal: the two screens must
 # hold the same glyphs in the same PC colours, cell for cell (the colour

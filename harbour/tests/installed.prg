@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Built against an installed fnlib.hbc: the routines answer, by name too.
 PROCEDURE Main()
    LOCAL lOk := FNDOC("11") == "CR" .AND. FNLDDOC("16") == "22" .AND. ;

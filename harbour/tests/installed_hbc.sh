@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the harbour component into a scratch prefix, moves the prefix,
 # and builds and runs a program against the moved fnlib.hbc: the install
 # must stand on its own, naming no path of the build tree.

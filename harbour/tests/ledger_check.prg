@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // After "ledger AUTO" has run RUNS times in one directory: the trial
 // balance holds the two vouchers of every run, in ordering-code order (PJ
 // sorts as 22, before CR as 23), and their total.

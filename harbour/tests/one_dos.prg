@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program and the routines share one DOS: one current directory, the
 // same names, the same drives. Run in an empty directory, which is drive
 // C:; exits with 1 when any case fails, naming each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A second program, whose compiled code never names a routine, reopens the
 // index that suite.prg left (keyed by FNLDDOC(CODE) + Str(NUM, 7)) and
 // searches it: the key is compiled at run time and finds the routine by

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs Harbour test programs one after the other in a fresh directory, so a
 # later one can use what an earlier one left; fails at the first that does.
 #   cmake -DWORK_DIR=... "-DPROGRAMS=a ARG,b" -P run_programs.cmake

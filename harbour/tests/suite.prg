@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The routines called from Clipper-language code under GTSTD: tables of
 // cases, each answer compared with the one the routine must give. Exits
 // with 1 when any case fails, naming each.

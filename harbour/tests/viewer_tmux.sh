@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A Harbour program under GTTRM in an 80 x 25 tmux window pages with FNVIEW
 # by keys typed (PgDn, Shift+Right, End, Ctrl+C, Shift+PgUp, Esc: Ctrl+C
 # redraws where a PgDn would move); after each key the window

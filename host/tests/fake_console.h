@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A console for tests: keys from a list, and a count of what was asked.
 #include <deque>

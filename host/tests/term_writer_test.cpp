@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal writer: only what changed goes out, each attribute and colour
 // only when it differs from the one in force, the cursor shown or hidden
 // once. Control strings are spelled out readably: <r,c> a move, F/B a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/wav.h"
 
 #include <gtest/gtest.h>

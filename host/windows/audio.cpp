@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound device on Windows: waveOut, the wave mapper's default device.
 #include "host/audio.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/windows/console_keys.h"
 
 #include <windows.h>

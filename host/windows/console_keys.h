@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Keys from the Windows console as the PC's BIOS would deliver them: the
 // console's key event carries the keyboard's scan code, the character typed

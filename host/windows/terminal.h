@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The user's terminal on Windows: the console. The run draws on a screen
 // buffer of its own, cell by cell with WriteConsoleOutputW (only the cells

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // fnlib: the native routines of the bookkeeping application, called by name
 // from C++ on a modelled PC (deterministic, in memory) or on this computer

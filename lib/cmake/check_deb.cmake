@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Makes the Debian packages of the tree in a build of their own (the
 # package preset, in WORK_DIR/build, kept between runs so that a run
 # rebuilds only what changed), checks what each package holds, runs fnrun

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Read by cpack before each generator. Debian packages come only from a
 # build that installs as Debian does: into the multiarch library folder,
 # with fnrun taking the system's shared libraries.

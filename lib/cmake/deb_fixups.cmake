@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cpack after it has made the packages; brings them to Debian's
 # rules where cpack falls short:
 # - a package whose triggers file activates ldconfig loses the postinst and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The packages of an install, made by cpack from its components:
 #
 #   component  Debian package   what

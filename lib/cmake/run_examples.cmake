@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a fresh prefix, then builds both consumers in
 # examples/ against that install only and runs them: each must print what
 # it did and find the library through its run path, with no

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the test scripts of this folder share.
 
 # Runs a command; stops the script with its output when it fails, else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The public API as a consumer sees it, linked against the shared library.
 #include <fnlib/fnlib.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // For tests: a fresh host directory (to stand for a drive) that is gone
 // after the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS's current drive and directory taken from a host program's own (the
 // Harbour binding's one DOS), and names made in lower case.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS's files on Windows: the same answers as elsewhere through the
 // Windows API, and the ways out of a drive that Windows adds refused.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each DOS service that can fail, made to fail at each of its calls in a
 // routine's run: the routine gives its documented answer, shows nothing it
 // did not read, and leaves no file open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PNG writer without libpng: its files read back exactly, every chunk's
 // CRC and the stream's Adler-32 checked by a reader of the test's own, and
 // by libpng where the build has it.

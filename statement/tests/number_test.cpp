@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbers read and printed without a floating-point library, checked
 // against the C library, which reads and prints them correctly rounded.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The statement reader on the lines both runners read alike.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/fnrun/commands.h"
 
 #include <fcntl.h>

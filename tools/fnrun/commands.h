@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // fnrun's commands for people: the viewer on a file, the start-up picture,
 // the table of document codes, and the demo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console's keys for a run whose standard input is a file or a pipe
 // (view -): CONIN$ is the console's input whatever standard input is.
 #include <windows.h>

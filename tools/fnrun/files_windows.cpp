@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/fnrun/files_windows.h"
 // After windows.h:
 #include <bcrypt.h>

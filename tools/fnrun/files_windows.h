@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What fnrun's Windows forms of its files share: Windows's reasons as the
 // errno values of fnrun's table of reasons, names, random names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/fnrun/fnrun.h"
 
 #include <fcntl.h>

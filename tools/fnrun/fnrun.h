@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // fnrun: runs statements in order on one program run, on the user's
 // terminal when it may take it over, else headless on the modelled PC; or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/fnrun/keys.h"
 
 #include <sstream>

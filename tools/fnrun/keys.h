@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Key names as fnrun's --keys takes them: a printable character stands for
 // itself; Esc, Enter, Tab, Space, Backspace, Home, End, Up, Down, Left,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/fnrun/messages.h"
 
 #include <sys/stat.h>

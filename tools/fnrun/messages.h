@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // fnrun's messages: every one a single line on standard error, with any
 // input it quotes shown so that it cannot break the line or reach the

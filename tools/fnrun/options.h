@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // fnrun's command line: options from one table, which also gives --help its
 // lines, and the words that are left (a command and its argument, or the

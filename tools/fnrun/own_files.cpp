@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/fnrun/own_files.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The files fnrun makes: its own temporary ones in a private folder, and
 // the outputs the user names. Neither ever writes through a symbolic link.

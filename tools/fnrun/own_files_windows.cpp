@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fnrun's own files and outputs on Windows. The private folder has a
 // random name below GetTempPathW, made with CreateDirectoryW, which fails
 // when the name exists: a folder planted there is never used. Its files are

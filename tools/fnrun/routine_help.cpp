@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/fnrun/routine_help.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What each routine takes and answers, for `fnrun routines` and --help.
 // The routine table knows names and forms only; this table adds the rest,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/fnrun/screen_pictures.h"
 
 #include <unistd.h>

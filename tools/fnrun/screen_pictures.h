@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures of the modelled display for fnrun: the screen as it stands
 // (--png FILE), and one numbered picture each time a routine waits for a key

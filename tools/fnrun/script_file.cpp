@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/fnrun/script_file.h"
 
 #include <fcntl.h>

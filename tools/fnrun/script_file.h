@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Statement files read a line at a time, in a buffer of fixed size, so that
 // a file of any size or shape costs the same memory.

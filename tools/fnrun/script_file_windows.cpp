@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Statement files on Windows: a name is opened for reading and refused
 // unless it is a regular file (a directory, a device such as CON or NUL, a
 // pipe); standard input is copied first to a temporary file of our own,

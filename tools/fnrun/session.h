@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One run of fnrun: the PC, the program run on it, and where results go.
 // While the terminal is taken over, results wait and are printed once it is

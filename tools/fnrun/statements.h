@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // fnrun's statements: calls of routines by name with literal arguments, and
 // the application's @ ROW, COL SAY "TEXT". Read by statement/reader.h, as

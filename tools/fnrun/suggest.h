@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Suggestions for a mistyped name: the known names nearest to it.
 #include <string>

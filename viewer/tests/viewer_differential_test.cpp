@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FNVIEW against an independent model that holds the whole file: after every
 // key the window and the top of page must agree. Random texts and keys from
 // fixed seeds, and the files whose pages outgrow half the buffer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FNVIEW's entry and exit and the drawing of a page, read back from video
 // memory of the modelled PC.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End with its shortcut against End made of PgDn after PgDn: the same pages,
 // the same beeps at the same moments, the same buffer afterwards. Random
 // texts around the buffer's sizes, both line ends, with and without a final

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's file side on the modelled PC: block reads and slides, line
 // moves with their stop marks, the beep, and names that do not fit.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A modelled PC with a drive C: of its own, the viewer's keys by name, and
 // the window read back from video memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FNVIEW's keys: which redraw, the moves by lines and pages, End, the colour
 // steps, and what carries over from one call to the next.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An independent model of the viewer for the differential tests: it holds
 // the whole file in memory, finds lines by searching for line feeds and

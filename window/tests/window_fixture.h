@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A modelled PC with a run, and the page as plain bytes for comparing.
 #include <cstdint>

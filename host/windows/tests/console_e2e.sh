@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # fnrun.exe on the Windows console: Wine runs it in a tmux window, the test
 # types keys and reads the window back, and after each key compares it with
 # what the headless run of the same keys dumps; the colours are checked on

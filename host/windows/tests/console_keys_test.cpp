@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key events of the Windows console as the BIOS gives the keys.
 #include <gtest/gtest.h>
 #include <windows.h>

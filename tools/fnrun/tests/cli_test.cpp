@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fnrun's command line: options and words, suggestions for typos, messages
 // that stay one line whatever they quote, the reasons and exit statuses,
 // the statement file reader, the version, the routine list and the manual.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fnrun for people: its commands, its options and when it takes the
 // terminal over, with a stand-in terminal.
 #include <gtest/gtest.h>

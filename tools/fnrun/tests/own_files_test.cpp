@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files fnrun makes: its private folder (the demo's report, standard
 // input for view -), removed on every exit, signals included; and the
 // outputs the user names, never written through a planted link.

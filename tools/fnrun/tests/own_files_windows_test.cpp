@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fnrun's own files and outputs on Windows: the private folder has a name
 // of its own that nobody planted and is gone after the run; outputs are
 // never written through a link at their name; statement files must be

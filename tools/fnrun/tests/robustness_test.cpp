@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fnrun on bad command lines, special files, odd host names and outputs
 // that cannot be written: one line and the right exit status every time.
 #include <gtest/gtest.h>

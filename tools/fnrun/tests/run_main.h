@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // fnrun's Main run in the test's own process, with what it printed.
 #include <sstream>

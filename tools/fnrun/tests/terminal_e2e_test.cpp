@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fnrun on a real terminal: tmux runs it in a window of a given size, the
 // test types keys and reads the window back, and compares it with what the
 // headless run of the same keys dumps. Each test has a tmux server of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // fnrun on Windows: at the edge of its drives the ways out that Windows adds
 // (devices, streams) and the old one (..) answer .F., touch nothing and
 // never wait on a device; its pictures are PNG files without libpng.
