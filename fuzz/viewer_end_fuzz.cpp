@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "fuzz/harness.h"
+#include "platform/pc.h"
 #include "viewer/viewer.h"
 
 namespace {
 
 constexpr size_t kMostKeys = 24;
 constexpr size_t kMostBytes = 30000;
-constexpr uint8_t kPgUp = 0x49, kEnd = 0x4F, kPgDn = 0x51;
+constexpr uint8_t kPgUp = fn::scan::kPgUp, kEnd = fn::scan::kEnd, kPgDn = fn::scan::kPgDn;
 
 struct Sight {
   std::vector<uint8_t> window;
