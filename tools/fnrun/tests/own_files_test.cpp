@@ -24,12 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+std::string Read(const fs::path& p) { return test::ReadFile(p); }
 
 int Entries(const fs::path& dir) {
   int n = 0;

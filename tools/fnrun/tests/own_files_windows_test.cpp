@@ -25,12 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+std::string Read(const fs::path& p) { return test::ReadFile(p); }
 
 std::vector<std::string> Entries(const fs::path& dir) {
   std::vector<std::string> names;
