@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/allocation_count.h"
-#include "platform/model_pc.h"
+#include "model/model_pc.h"
 #include "program/program_run.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_files.h"
+#include "drives/dos_files.h"
 #include "platform/testing/temp_dir.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/model_pc.h"
+#include "model/model_pc.h"
 #include "program/program_run.h"
 
 namespace {

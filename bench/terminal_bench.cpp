@@ -16,7 +16,7 @@
 #include "host/console.h"
 #include "host/host_pc.h"
 #include "host/term_writer.h"
-#include "platform/model_pc.h"
+#include "model/model_pc.h"
 #include "program/program_run.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "platform/model_pc.h"
+#include "model/model_pc.h"
 #include "program/program_run.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "fuzz/harness.h"
 #include "statement/reader.h"
-#include "tools/fnrun/statements.h"
+#include "fnrun/statements.h"
 
 namespace {
 

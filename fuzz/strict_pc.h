@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz/routine_facts.h"
-#include "platform/model_pc.h"
+#include "model/model_pc.h"
 
 namespace fn::fuzz {
 

@@ -15,7 +15,7 @@
 
 #include "host/compose.h"
 #include "host/keyboard.h"
-#include "platform/dos_files.h"
+#include "drives/dos_files.h"
 #include "platform/pc.h"
 
 namespace fn::harbour {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/model_pc.h"
+#include "model/model_pc.h"
 
 namespace fn::host {
 

@@ -4,7 +4,7 @@
 // terminal, or in tests a stand-in.
 
 #include "platform/error.h"
-#include "platform/model_pc.h"
+#include "model/model_pc.h"
 
 namespace fn::host {
 

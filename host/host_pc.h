@@ -20,7 +20,7 @@
 #include "host/audio.h"
 #include "host/console.h"
 #include "host/speaker.h"
-#include "platform/model_pc.h"
+#include "model/model_pc.h"
 
 namespace fn::host {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/key_names.h"
-#include "platform/model_pc.h"
+#include "model/model_pc.h"
 
 namespace fn::host {
 

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The subsystems, as both builds read them: the host build (its libraries
-# and the program run) and FNRUN.COM's (dos/). Each routine folder names
+# and the program run) and FNRUN.COM's (realmode/). Each routine folder names
 # its class, its rows' header and its sources once, in its sources.cmake:
 #
 #   fn_subsystem(fn_doccode DocCodes docCodes doccode/doccode_routines.h doccode.cpp)

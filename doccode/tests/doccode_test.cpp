@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/model_pc.h"
+#include "model/model_pc.h"
 #include "program/program_run.h"
 
 namespace fn {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "picture/title_picture.h"
-#include "platform/model_pc.h"
+#include "model/model_pc.h"
 #include "program/program_run.h"
 
 namespace fn {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/model_pc.h"
+#include "model/model_pc.h"
 #include "platform/pc.h"
 
 namespace fn::test {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/model_pc.h"
+#include "model/model_pc.h"
 #include "platform/pc.h"
 #include "platform/testing/pc_support.h"
 #include "platform/testing/temp_dir.h"

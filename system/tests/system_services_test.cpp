@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/model_pc.h"
+#include "model/model_pc.h"
 #include "platform/testing/temp_dir.h"
 #include "program/program_run.h"
 

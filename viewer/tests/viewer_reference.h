@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/model_pc.h"
+#include "model/model_pc.h"
 #include "viewer_fixture.h"
 
 namespace fn::viewer_test {

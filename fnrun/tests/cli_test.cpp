@@ -1,0 +1,444 @@
+// SPDX-License-Identifier: MIT
+// fnrun's command line: options and words, suggestions for typos, messages
+// that stay one line whatever they quote, the reasons and exit statuses,
+// the statement file reader, the version, the routine list and the manual.
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "fnlib/version.h"
+#include "host/tests/fake_console.h"
+#include "platform/testing/temp_dir.h"
+#include "program/program_run.h"
+#include "fnrun/messages.h"
+#include "fnrun/options.h"
+#include "fnrun/routine_help.h"
+#include "fnrun/script_file.h"
+#include "fnrun/suggest.h"
+#include "fnrun/tests/run_main.h"
+
+namespace fn::fnrun {
+namespace {
+
+namespace fs = std::filesystem;
+
+int Lines(const std::string& s) { return static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+
+// No byte of a message may move the cursor, change colours or end the line
+// early: one LF at its end, nothing below 20h or DEL, no C1 control.
+void ExpectOneCleanLine(const std::string& err) {
+  ASSERT_EQ(Lines(err), 1) << err;
+  EXPECT_EQ(err.back(), '\n');
+  for (size_t i = 0; i + 1 < err.size(); ++i) {
+    const auto c = static_cast<unsigned char>(err[i]);
+    EXPECT_TRUE(c >= 0x20 && c != 0x7F) << "byte " << int(c) << " in " << err;
+    if (c == 0xC2 && i + 2 < err.size()) {
+      EXPECT_GE(static_cast<unsigned char>(err[i + 1]), 0xA0) << err;
+    }
+  }
+}
+
+TEST(CommandLine, EveryDashWordThatIsNoOptionIsAnUnknownOption) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"-x", "FNDOC(\"11\")"},
+      {"-V"},
+      {"--x\x1B[31mRED\nfnrun: forged second line"},
+      {"-\x9B"
+       "31m",
+       "DOSVER()"},
+      {"FNDOC(\"11\")", "-q"},
+  };
+  for (const auto& args : cases) {
+    const Result r = Fnrun(args);
+    EXPECT_EQ(r.status, kBadInput) << args[0];
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("fnrun: unknown option ", 0), 0u) << r.err;
+    ExpectOneCleanLine(r.err);
+  }
+  EXPECT_EQ(Fnrun({"--x\x1B[31mRED\nfnrun: forged"}).err,
+            "fnrun: unknown option --x\\x1B[31mRED\\x0Afnrun: forged (see fnrun --help)\n");
+  // After "--" every word is a statement; a negative number inside one is an argument.
+  EXPECT_EQ(Fnrun({"FNLDDOC(-3)"}).status, kOk);
+  const Result r = Fnrun({"--", "-x"});
+  EXPECT_EQ(r.status, kBadInput);
+  EXPECT_EQ(r.err.find("unknown option"), std::string::npos) << r.err;
+}
+
+TEST(CommandLine, RawInputInAnyMessageIsShownEscaped) {
+  const std::string forged = "\x1B]0;owned\x07\nfnrun: forged\xFF";
+  const std::vector<std::vector<std::string>> cases = {
+      {"FN" + forged + "()"},                  // not a statement
+      {"FNDOC(\"" + forged + "\"", ""},        // unterminated, then an empty word
+      {"view", "/nonexistent/" + forged},      // a file name
+      {"--keys", forged, "DOSVER()"},          // a key name
+      {"--root", forged, "DOSVER()"},          // an option's value
+      {"--script", "/nonexistent/" + forged},  // a statement file's name
+  };
+  for (const auto& args : cases) {
+    const Result r = Fnrun(args);
+    EXPECT_NE(r.status, kOk) << args[0];
+    ExpectOneCleanLine(r.err);
+  }
+}
+
+TEST(CommandLine, ShownKeepsTextAndUtf8AndEscapesTheRest) {
+  const struct {
+    std::string in, shown;
+  } cases[] = {
+      {"D:\\LEDGER 'x' \"y\"", "D:\\LEDGER 'x' \"y\""},
+      {"\xE2\x95\x94\xE2\x95\x90", "\xE2\x95\x94\xE2\x95\x90"},  // ╔═ stays
+      {"a\tb\rc\nd", "a\\x09b\\x0Dc\\x0Ad"},
+      {"\x1B[2J\x7F", "\\x1B[2J\\x7F"},
+      {"\xC2\x9B"
+       "1m",
+       "\\xC2\\x9B1m"},                              // C1 CSI
+      {"\xC3", "\\xC3"},                             // cut short
+      {"\xC0\xAF", "\\xC0\\xAF"},                    // overlong
+      {"\xED\xA0\x80", "\\xED\\xA0\\x80"},           // a surrogate
+      {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},  // past U+10FFFF
+      {"\xC9\xCD", "\\xC9\\xCD"},                    // code page 437 bytes
+      {std::string("a\0b", 3), "a\\x00b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Shown(c.in), c.shown) << c.in;
+}
+
+TEST(CommandLine, NearNamesAreSuggested) {
+  if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"vew", "F"}, "unknown command vew (did you mean view?)"},
+      {{"routine"}, "(did you mean routines?)"},
+      {{"FNDOCC(\"11\")"}, "unknown routine FNDOCC (did you mean FNDOC?)"},
+      {{"fnveiw(\"A\")"}, "(did you mean FNVIEW?)"},
+      {{"DOSVER"}, "a routine is called with parentheses: DOSVER()"},
+      {{"FNVIEW(REPORT.TXT)"}, "(a text is written in quotes: \"REPORT.TXT\")"},
+      {{"--keys", "Escape", "DOSVER()"}, "unknown key name Escape (did you mean Esc?)"},
+      {{"--keys", "S-PgDm", "DOSVER()"}, "(did you mean S-PgDn?)"},
+      {{"--keys", "Hyper", "DOSVER()"}, "(the names are a printable character or Esc Enter"},
+      {{"--dumb", "-"}, "unknown option --dumb (did you mean --dump?)"},
+      {{"--heedless"}, "(did you mean --headless?)"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Fnrun(c.args);
+    EXPECT_EQ(r.status, kBadInput) << c.args[0];
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    ExpectOneCleanLine(r.err);
+  }
+  // Nothing near: no guess.
+  EXPECT_EQ(Fnrun({"QQQQQQ(1)"}).err.find("did you mean"), std::string::npos);
+  EXPECT_EQ(Fnrun({"--bogus"}).err.find("did you mean"), std::string::npos);
+}
+
+TEST(CommandLine, EditDistanceCountsEachKindOfTypoOnce) {
+  EXPECT_EQ(EditDistance("FNDOC", "fndoc"), 0u);
+  EXPECT_EQ(EditDistance("FNDOC", "FNDOCC"), 1u);   // an insertion
+  EXPECT_EQ(EditDistance("FNVIEW", "FNVEIW"), 1u);  // neighbours swapped
+  EXPECT_EQ(EditDistance("view", "vie"), 1u);
+  EXPECT_EQ(EditDistance("FNRDOC", "FNREV"), 3u);
+  EXPECT_EQ(EditDistance("", "abc"), 3u);
+  EXPECT_EQ(NearestNames("FNDOX", {"FNDOC", "FNDOX2", "FNLDDOC"}),
+            (std::vector<std::string>{"FNDOC", "FNDOX2"}));
+}
+
+TEST(CommandLine, VersionIsTheProjects) {
+  const Result r = Fnrun({"--version"});
+  EXPECT_EQ(r.status, kOk);
+  EXPECT_EQ(r.out, std::string("fnrun ") + FNLIB_VERSION_STRING + "\n");
+}
+
+TEST(CommandLine, RoutinesListsEveryRoutineOfTheTableWithItsParameters) {
+  std::vector<std::string> table, help;
+  for (const Routine* r : ProgramRun::Table().All()) table.push_back(r->name);
+  for (const RoutineHelp& h : RoutineHelpTable()) help.push_back(h.name);
+  std::sort(table.begin(), table.end());
+  std::sort(help.begin(), help.end());
+  EXPECT_EQ(help, table) << "the help table and the routine table differ";
+  const Result r = Fnrun({"routines"});
+  EXPECT_EQ(r.status, kOk);
+  for (const RoutineHelp& h : RoutineHelpTable()) {
+    if (ProgramRun::Table().Find(h.name) != nullptr) {
+      EXPECT_NE(r.out.find(std::string(h.name) + h.parameters), std::string::npos) << h.name;
+    }
+  }
+  EXPECT_NE(Fnrun({"--help"}).out.find(r.out), std::string::npos) << "--help lists them too";
+  EXPECT_EQ(Fnrun({"routines", "x"}).status, kBadInput);
+}
+
+std::string ManPage() {
+  std::ifstream f(FNRUN_MAN_PAGE);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// groff writes a dash in an option as \-.
+std::string AsRoff(std::string option) {
+  std::string s;
+  for (char c : option) s += c == '-' ? std::string("\\-") : std::string(1, c);
+  return s;
+}
+
+TEST(ManPage, HasEveryOptionOfHelpAndItsSections) {
+  const std::string page = ManPage();
+  ASSERT_FALSE(page.empty()) << FNRUN_MAN_PAGE;
+  const std::string help = Fnrun({"--help"}).out;
+  for (const OptionSpec& o : OptionTable()) {
+    ASSERT_NE(help.find(o.name), std::string::npos) << o.name;
+    EXPECT_NE(page.find("\\fB" + AsRoff(o.name) + "\\fR"), std::string::npos)
+        << o.name << " is in --help but not in the manual page";
+  }
+  for (const char* section : {".SH ENVIRONMENT", ".SH EXIT STATUS", ".SH SEE ALSO", ".SH FILES"})
+    EXPECT_NE(page.find(section), std::string::npos) << section;
+  for (const char* name : {"TERM", "TMPDIR"}) EXPECT_NE(page.find(name), std::string::npos);
+  EXPECT_NE(page.find(std::string("\"fnrun ") + FNLIB_VERSION_STRING + "\""), std::string::npos);
+  EXPECT_EQ(page.find('@'), page.find("@ \\fIROW")) << "a value was left unfilled";
+  const size_t routines = page.find(".SH ROUTINES");
+  const std::string section = page.substr(routines, page.find(".SH", routines + 1) - routines);
+  for (const Routine* r : ProgramRun::Table().All())
+    EXPECT_NE(section.find(std::string(r->name) + "\\fR("), std::string::npos) << r->name;
+  size_t count = 0;
+  const ExitStatus* statuses = ExitStatuses(&count);
+  for (size_t i = 0; i < count; ++i)
+    EXPECT_NE(page.find(".IP " + std::to_string(statuses[i].status) + "\n"), std::string::npos);
+}
+
+TEST(Reasons, TheHostsReasonDecidesTheWordsAndTheStatus) {
+  const struct {
+    int error;
+    const char* text;
+    int status;
+  } cases[] = {
+      {ENOENT, "no such file or directory", kBadInput},
+      {EISDIR, "it is a directory", kBadInput},
+      {ENOTDIR, "a folder on the way is not a directory", kBadInput},
+      {EACCES, "permission denied", kFailed},
+      {EPERM, "permission denied", kFailed},
+      {EIO, "an input/output error", kFailed},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReasonOf(c.error).text, c.text);
+    EXPECT_EQ(ReasonOf(c.error).status, c.status) << c.text;
+  }
+  EXPECT_EQ(ReasonOf(EXDEV).status, kFailed);  // one the table has no row for
+}
+
+TEST(Reasons, AMissingFileADirectoryAndASpecialFileAreAllBadInput) {
+  test::TempDir t;
+  const std::string missing = (t.Path() / "missing.txt").string();
+  for (const std::string& name : {missing, t.Path().string(), std::string("/dev/null")}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"view", name}, std::vector<std::string>{"--script", name}}) {
+      const Result r = Fnrun(args);
+      EXPECT_EQ(r.status, kBadInput) << args[0] << " " << name;
+      ExpectOneCleanLine(r.err);
+    }
+  }
+}
+
+// A folder of mode 000: as root, in a child that drops to nobody first,
+// since root reads it anyway.
+TEST(Reasons, PermissionDeniedIsNotAMissingFile) {
+  test::TempDir t;
+  t.Write("NOX/A.TXT", "a\n");
+  ::chmod(t.Path().c_str(), 0755);
+  ASSERT_EQ(::chmod((t.Path() / "NOX").c_str(), 0), 0);
+  const std::string file = (t.Path() / "NOX" / "A.TXT").string();
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+    if (::access(file.c_str(), R_OK) == 0) ::_exit(101);  // the folder is readable after all
+    std::ostringstream out, err;
+    const int view = Main({"--keys", "Esc", "view", file}, out, err);
+    std::ostringstream out2, err2;
+    const int script = Main({"--script", file}, out2, err2);
+    const std::string said = err.str() + err2.str();
+    ssize_t ignored = ::write(fds[1], said.data(), said.size());
+    (void)ignored;
+    ::_exit(view * 10 + script);
+  }
+  ::close(fds[1]);
+  std::string said;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) said.append(buf, n);
+  ::close(fds[0]);
+  int ws = 0;
+  ::waitpid(child, &ws, 0);
+  ::chmod((t.Path() / "NOX").c_str(), 0755);
+  ASSERT_TRUE(WIFEXITED(ws));
+  if (WEXITSTATUS(ws) >= 100) GTEST_SKIP() << "cannot take the permission away here";
+  EXPECT_EQ(WEXITSTATUS(ws), kFailed * 10 + kFailed) << said;
+  EXPECT_EQ(said, "fnrun: cannot view " + file + ": permission denied\n" +
+                      "fnrun: cannot read the statement file " + file + ": permission denied\n");
+}
+
+fs::path Script(const test::TempDir& t, const std::string& text) {
+  t.Write("RUN.TXT", text);
+  return t.Path() / "RUN.TXT";
+}
+
+TEST(ScriptFile, LinesAreBoundedAndNamedByNumber) {
+  test::TempDir t;
+  const std::string longest = "@ 0,0 SAY \"" + std::string(kLongestScriptLine - 12, 'x') + "\"";
+  ASSERT_EQ(longest.size(), kLongestScriptLine);
+  const struct {
+    std::string text;
+    int status;
+    std::string says;
+  } cases[] = {
+      {"DOSVER()\n" + longest + "\r\nDOSVER()", kOk, ""},
+      {"DOSVER()\n" + longest + "x\nDOSVER()\n", kBadInput,
+       "line 2: longer than " + std::to_string(kLongestScriptLine) + " characters"},
+      {"DOSVER()\n\n" + std::string(1 << 20, 'y'), kBadInput, "line 3: longer than"},
+      {"DOSVER()\nDOSVER(", kBadInput, "line 2: "},
+      {std::string("DOSVER()\n\0\n", 11), kBadInput, "line 2: "},
+  };
+  for (const auto& c : cases) {
+    const Result r = Fnrun({"--script", Script(t, c.text).string()});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.status == kOk) {
+      EXPECT_EQ(r.out, "5\n5\n");
+    } else {
+      EXPECT_EQ(r.out, "") << "nothing runs before the whole file is checked";
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+      ExpectOneCleanLine(r.err);
+    }
+  }
+}
+
+// Where the results go: nowhere, but each write samples the heap in use.
+class HeapSampler : public std::streambuf {
+ public:
+  size_t writes = 0, least = SIZE_MAX, most = 0;
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    Sample();
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    Sample();
+    return traits_type::not_eof(c);
+  }
+
+ private:
+  void Sample() {
+    if (++writes < 1000) return;  // past what the first statements allocate once
+    const size_t inUse = mallinfo2().uordblks;
+    least = std::min(least, inUse);
+    most = std::max(most, inUse);
+  }
+};
+
+// A long file is read through a buffer of fixed size and run a statement at
+// a time: the heap in use does not grow with the lines.
+TEST(ScriptFile, AFileOfManyLinesRunsInFlatMemory) {
+  test::TempDir t;
+  {
+    std::ofstream f(t.Path() / "MANY.TXT", std::ios::binary);
+    for (int i = 0; i < 200000; ++i) f << "FNDOC(\"1" << i % 10 << "\")\n* a comment " << i << "\n";
+  }
+  HeapSampler sampler;
+  std::ostream out(&sampler);
+  std::ostringstream err;
+  EXPECT_EQ(Main({"--script", (t.Path() / "MANY.TXT").string()}, out, err), kOk) << err.str();
+  EXPECT_GE(sampler.writes, 200000u);
+  EXPECT_LT(sampler.most - sampler.least, 64u * 1024) << "the run holds what it has read";
+}
+
+// Standard input stands in for a file with "-".
+class StandardInput {
+ public:
+  explicit StandardInput(const fs::path& from) {
+    saved_ = ::dup(STDIN_FILENO);
+    const int fd = ::open(from.c_str(), O_RDONLY);
+    ::dup2(fd, STDIN_FILENO);
+    ::close(fd);
+  }
+  ~StandardInput() {
+    ::dup2(saved_, STDIN_FILENO);
+    ::close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+TEST(ScriptFile, DashReadsStandardInputForScriptAndView) {
+  test::TempDir t;
+  {
+    StandardInput in(Script(t, "FNDOC(\"11\")\nKEYS Esc\nFNRDOC(\"CR\")\n"));
+    const Result r = Fnrun({"--script", "-"});
+    EXPECT_EQ(r.status, kOk) << r.err;
+    EXPECT_EQ(r.out, "\"CR\"\n\"11\"\n");
+  }
+  if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
+  t.Write("PIPED.TXT", "piped in, line one\n");
+  StandardInput in(t.Path() / "PIPED.TXT");
+  const Result r = Fnrun({"--keys", "Esc", "--dump", "-", "view", "-"});
+  EXPECT_EQ(r.status, kOk) << r.err;
+  EXPECT_NE(r.out.find("piped in, line one"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("standard input"), std::string::npos) << "the title names it";
+}
+
+TEST(Outputs, AreWrittenAlsoWhenTheKeysRunOut) {
+  if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
+  test::TempDir t;
+  t.Write("R.TXT", "a report\n");
+  const std::string dump = (t.Path() / "dump.txt").string();
+  const std::string png = (t.Path() / "screen.png").string();
+  const Result r = Fnrun({"--root", t.Path().string(), "--dump", dump, "--attrs", "-", "--png", png,
+                          "@ 1,3 SAY \"Seen\"", "FNVIEW(\"R.TXT\")"});
+  EXPECT_EQ(r.status, kNoMoreKeys);
+  EXPECT_EQ(Lines(r.err), 1) << r.err;
+  std::ifstream f(dump);
+  std::stringstream text;
+  text << f.rdbuf();
+  EXPECT_NE(text.str().find("Seen"), std::string::npos);
+  EXPECT_NE(text.str().find("a report"), std::string::npos) << "the viewer's page as it waited";
+  EXPECT_EQ(Lines(r.out), 25) << "the attributes, a row a line";
+  EXPECT_GT(fs::file_size(png), 0u);
+}
+
+// A stand-in that is not a terminal: its first Show fails as ncurses does
+// without TERM.
+class NoTerm : public host::FakeConsole {
+ public:
+  void Show(ModelPc&) override { throw host::TerminalError("cannot use this terminal (TERM=)"); }
+};
+
+TEST(Headless, WhyIsSaidOnceAndABadTermSuggestsHeadless) {
+  Result r;
+  {
+    std::ostringstream out, err;
+    r.status = Main({"@ 1,1 SAY \"x\"", "GRAPHICS()", "GRAPHICS()"}, out, err, nullptr,
+                    "standard output is not a terminal");
+    r.err = err.str();
+  }
+  EXPECT_EQ(r.status, kNoMoreKeys);
+  EXPECT_EQ(r.err,
+            "fnrun: running headless: standard output is not a terminal\n"
+            "fnrun: a routine waits for a key and no key is left (give more with --keys)\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(Main({"FNDOC(\"11\")"}, out, err, nullptr, "standard input is not a terminal"), kOk);
+  EXPECT_EQ(err.str(), "") << "no routine needed the terminal";
+  NoTerm term;
+  std::ostringstream out2, err2;
+  EXPECT_EQ(Main({"GRAPHICS()"}, out2, err2, &term), kFailed);
+  EXPECT_EQ(err2.str(), "fnrun: cannot use this terminal (TERM=): run with --headless\n");
+}
+
+}  // namespace
+}  // namespace fn::fnrun

@@ -1,0 +1,325 @@
+// SPDX-License-Identifier: MIT
+// fnrun on a real terminal: tmux runs it in a window of a given size, the
+// test types keys and reads the window back, and compares it with what the
+// headless run of the same keys dumps. Each test has a tmux server of its own.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "program/program_run.h"
+#include "fnrun/fnrun.h"
+
+namespace fn::fnrun {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string Run(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (p == nullptr) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+std::string RightTrimmed(const std::string& text) {
+  std::istringstream in(text);
+  std::string line, out;
+  while (std::getline(in, line)) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + '\n';
+  }
+  while (!out.empty() && out.size() >= 2 && out[out.size() - 1] == '\n' &&
+         out[out.size() - 2] == '\n')
+    out.pop_back();
+  return out;
+}
+
+class Tmux {
+ public:
+  // Starts `script` under sh in a window of columns x rows.
+  Tmux(int columns, int rows, const std::string& script)
+      : socket_("fnlib-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(next_++)),
+        dir_(fs::temp_directory_path() / socket_) {
+    fs::create_directories(dir_);
+    const std::string cmd = Tmux_() + " new-session -d -s e2e -x " + std::to_string(columns) +
+                            " -y " + std::to_string(rows) + " " + Quote("sh -c " + Quote(script));
+    started_ = std::system(cmd.c_str()) == 0;
+  }
+  ~Tmux() {
+    std::system((Tmux_() + " kill-server >/dev/null 2>&1").c_str());
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  bool Started() const { return started_; }
+  const fs::path& Dir() const { return dir_; }
+
+  std::string Capture() { return RightTrimmed(Run(Tmux_() + " capture-pane -p -t e2e")); }
+  void Send(const std::string& key) { std::system((Tmux_() + " send-keys -t e2e " + key).c_str()); }
+  void Resize(int columns, int rows) {
+    std::system((Tmux_() + " resize-window -t e2e -x " + std::to_string(columns) + " -y " +
+                 std::to_string(rows))
+                    .c_str());
+  }
+
+  // Polls the window until it satisfies `done`, for at most the timeout;
+  // gives the last capture either way.
+  template <typename Pred>
+  std::string WaitFor(Pred done, std::chrono::milliseconds timeout = 20s) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    std::string screen;
+    for (;;) {
+      screen = Capture();
+      if (done(screen) || std::chrono::steady_clock::now() > until) return screen;
+      std::this_thread::sleep_for(30ms);
+    }
+  }
+  std::string WaitForScreen(const std::string& want) {
+    return WaitFor([&](const std::string& s) { return s == want; });
+  }
+  std::string WaitForText(const std::string& text) {
+    return WaitFor([&](const std::string& s) { return s.find(text) != std::string::npos; });
+  }
+
+ private:
+  // Its own server and no configuration; UTF-8 whatever the locale.
+  std::string Tmux_() const { return "LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null"; }
+  static inline int next_ = 0;
+  std::string socket_;
+  fs::path dir_;
+  bool started_ = false;
+};
+
+bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// The shell around fnrun: its exit status and the terminal's modes after it.
+std::string Script(const std::string& fnrunArgs, const fs::path& pidFile = {}) {
+  std::string inner = std::string("exec ") + FNRUN_PATH + " " + fnrunArgs;
+  if (!pidFile.empty()) inner = "echo $$ > " + pidFile.string() + "; " + inner;
+  // As an interactive shell, the one around fnrun outlives the Ctrl+\ that
+  // ends fnrun (a trap, not an ignored signal, which fnrun would inherit).
+  return "ulimit -c 0; trap : QUIT; sh -c " + Quote(inner) +
+         "; echo fnrun-exit=$?; stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e echo -e isig "
+         "-e -icanon -e -echo -e -isig | tr '\\n' ' '; echo; sleep 600";
+}
+
+// The terminal after fnrun: the shell's lines, the modes a shell needs.
+void ExpectRestored(Tmux& t, const std::string& exit) {
+  const std::string screen = t.WaitForText("fnrun-exit=");
+  EXPECT_NE(screen.find("fnrun-exit=" + exit), std::string::npos) << screen;
+  const std::string modes = t.WaitForText("icanon");
+  EXPECT_NE(modes.find("isig icanon echo"), std::string::npos) << modes;
+  EXPECT_EQ(modes.find("-icanon"), std::string::npos) << modes;
+}
+
+std::string Headless(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  Main(args, out, err);
+  return out.str();
+}
+
+class ViewerOnTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in yet";
+    ASSERT_TRUE(HaveTmux()) << "tmux is needed for these tests";
+    dir_ = fs::temp_directory_path() / ("fnlib-e2e-file-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    file_ = (dir_ / "ledger.txt").string();
+    std::ofstream f(file_, std::ios::binary);
+    for (int i = 1; i <= 80; ++i) {
+      f << "Line " << i << ":";
+      for (int k = 0; k < (i % 3 == 0 ? 14 : 3); ++k) f << " entry-" << i * 10 + k;
+      f << "\r\n";
+    }
+  }
+  void TearDown() override {
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+
+  // Types the keys one at a time; after each the window must show what
+  // the headless run of the keys so far dumps.
+  void TypeAndCompare(Tmux& t, const std::vector<std::pair<std::string, std::string>>& keys) {
+    std::string typed;
+    std::string want = RightTrimmed(Headless({"--keys", "Esc", "--dump", "-", "view", file_}));
+    ASSERT_NE(want.find("Line 1:"), std::string::npos) << want;
+    ASSERT_EQ(t.WaitForScreen(want), want) << "the first page";
+    for (const auto& [tmuxKey, keyName] : keys) {
+      typed += keyName + " ";
+      want = RightTrimmed(Headless({"--keys", typed + "Esc", "--dump", "-", "view", file_}));
+      t.Send(tmuxKey);
+      ASSERT_EQ(t.WaitForScreen(want), want) << "after " << typed;
+    }
+  }
+
+  fs::path dir_;
+  std::string file_;
+};
+
+TEST_F(ViewerOnTerminal, PagesLikeTheHeadlessRunAndRestoresTheTerminal) {
+  Tmux t(80, 25, Script("view " + Quote(file_)));
+  ASSERT_TRUE(t.Started());
+  TypeAndCompare(
+      t, {{"Down", "Down"}, {"NPage", "PgDn"}, {"S-PPage", "S-PgUp"}, {"S-Right", "S-Right"}});
+  t.Send("Escape");
+  ExpectRestored(t, "0");
+}
+
+TEST_F(ViewerOnTerminal, EveryKeyOfTheViewer) {
+  Tmux t(80, 25, Script("view " + Quote(file_)));
+  ASSERT_TRUE(t.Started());
+  TypeAndCompare(t, {{"End", "End"},
+                     {"Home", "Home"},
+                     {"NPage", "PgDn"},
+                     {"Up", "Up"},
+                     {"PPage", "PgUp"},
+                     {"Right", "Right"},
+                     {"Left", "Left"},
+                     {"S-Right", "S-Right"},
+                     {"S-Left", "S-Left"},
+                     {"S-PPage", "S-PgUp"},
+                     {"S-NPage", "S-PgDn"},
+                     {"S-End", "S-End"},
+                     {"C-c", "Ctrl-C"},
+                     {"q", "q"},
+                     {"F1", "F1"}});
+  t.Send("Q");
+  ExpectRestored(t, "0");
+}
+
+TEST_F(ViewerOnTerminal, TooSmallATerminalGetsAMessageUntilItGrows) {
+  Tmux t(60, 20, Script("view " + Quote(file_)));
+  ASSERT_TRUE(t.Started());
+  const std::string small = t.WaitForText("fnrun needs 80 x 25");
+  EXPECT_NE(small.find("This terminal is 60 x 20."), std::string::npos) << small;
+  t.Resize(80, 25);
+  const std::string want = RightTrimmed(Headless({"--keys", "Esc", "--dump", "-", "view", file_}));
+  EXPECT_EQ(t.WaitForScreen(want), want);
+  t.Send("Escape");
+  ExpectRestored(t, "0");
+}
+
+TEST_F(ViewerOnTerminal, SigtermAndCtrlBackslashRestoreTheTerminal) {
+  {
+    const fs::path pid = dir_ / "pid";
+    Tmux run(80, 25, Script("view " + Quote(file_), pid));
+    ASSERT_TRUE(run.Started());
+    run.WaitForText("Line 1:");
+    std::ifstream in(pid);
+    pid_t p = 0;
+    in >> p;
+    ASSERT_GT(p, 0);
+    ::kill(p, SIGTERM);
+    ExpectRestored(run, "143");
+  }
+  Tmux t(80, 25, Script("view " + Quote(file_)));
+  t.WaitForText("Line 1:");
+  t.Send("'C-\\'");
+  ExpectRestored(t, "131");
+}
+
+// Ctrl+Z gives the terminal back while fnrun is stopped; after fg, fnrun
+// takes it again and the whole page is back.
+TEST_F(ViewerOnTerminal, CtrlZAndFgBringThePageBack) {
+  // A shell with job control around fnrun, which waits for a line once
+  // fnrun has stopped and then brings it back.
+  const std::string script = std::string("set -m; ") + FNRUN_PATH + " view " + Quote(file_) +
+                             "; echo fnrun-stopped; read line; fg; echo fnrun-exit=$?; "
+                             "stty -a | tr ' ;' '\\n\\n' | grep -x -e icanon -e echo -e isig "
+                             "-e -icanon -e -echo -e -isig | tr '\\n' ' '; echo; sleep 600";
+  Tmux t(80, 25, script);
+  ASSERT_TRUE(t.Started());
+  const std::string want = RightTrimmed(Headless({"--keys", "Esc", "--dump", "-", "view", file_}));
+  ASSERT_EQ(t.WaitForScreen(want), want);
+  t.Send("C-z");
+  const std::string away = t.WaitForText("fnrun-stopped");
+  EXPECT_EQ(away.find("Line 1:"), std::string::npos) << away;
+  t.Send("Enter");
+  EXPECT_EQ(t.WaitForScreen(want), want);
+  t.Send("Escape");
+  ExpectRestored(t, "0");
+}
+
+TEST(FnrunOnTerminal, StatementThatOnlyAnswersPrintsWithoutTakingOver) {
+  ASSERT_TRUE(HaveTmux()) << "tmux is needed for these tests";
+  Tmux t(80, 25, Script(Quote("FNDOC(\"11\")") + " " + Quote("FNRDOC(\"CR\")")));
+  ASSERT_TRUE(t.Started());
+  const std::string screen = t.WaitForText("fnrun-exit=");
+  // Printed on the shell's own screen, not on an alternate one left behind.
+  EXPECT_EQ(screen.rfind("\"CR\"\n\"11\"\nfnrun-exit=0", 0), 0u) << screen;
+}
+
+TEST(FnrunOnTerminal, PictureShowsInHalfBlocksUntilAKey) {
+  if (ProgramRun::Table().Find("GRAPHICS") == nullptr)
+    GTEST_SKIP() << "GRAPHICS is not built in yet";
+  ASSERT_TRUE(HaveTmux()) << "tmux is needed for these tests";
+  Tmux t(80, 25, Script("picture"));
+  ASSERT_TRUE(t.Started());
+  const std::string screen = t.WaitForText("\u2580");
+  EXPECT_NE(screen.find("\u2580"), std::string::npos) << screen;
+  t.Send("Space");
+  ExpectRestored(t, "0");
+}
+
+// As a pager: the text comes on standard input, the keys from the terminal.
+TEST(FnrunOnTerminal, ViewOfStandardInputTakesItsKeysFromTheTerminal) {
+  if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in yet";
+  ASSERT_TRUE(HaveTmux()) << "tmux is needed for these tests";
+  Tmux pager(80, 25,
+             std::string("printf 'piped line one\\n' | ") + FNRUN_PATH +
+                 " view -; echo fnrun-exit=$?; sleep 600");
+  ASSERT_TRUE(pager.Started());
+  const std::string screen = pager.WaitForText("piped line one");
+  EXPECT_NE(screen.find("standard input"), std::string::npos) << screen;
+  pager.Send("Escape");
+  const std::string after = pager.WaitForText("fnrun-exit=");
+  EXPECT_NE(after.find("fnrun-exit=0"), std::string::npos) << after;
+}
+
+// The real terminal's handlers and the private folder's: SIGTERM while the
+// demo shows its picture removes the folder and gives the terminal back.
+TEST(FnrunOnTerminal, ASignalDuringTheDemoRemovesItsFolder) {
+  if (ProgramRun::Table().Find("GRAPHICS") == nullptr)
+    GTEST_SKIP() << "GRAPHICS is not built in yet";
+  ASSERT_TRUE(HaveTmux()) << "tmux is needed for these tests";
+  const fs::path tmp = fs::temp_directory_path() / ("fnlib-e2e-tmp-" + std::to_string(::getpid()));
+  fs::create_directories(tmp);
+  Tmux t(80, 25, "export TMPDIR=" + Quote(tmp.string()) + "; " + Script("", tmp / "pid"));
+  ASSERT_TRUE(t.Started());
+  t.WaitForText("\u2580");
+  std::ifstream pidFile(tmp / "pid");
+  pid_t p = 0;
+  pidFile >> p;
+  ASSERT_GT(p, 0);
+  int made = 0;
+  for (const auto& e : fs::directory_iterator(tmp)) made += e.path().filename() != "pid";
+  EXPECT_EQ(made, 1) << "the demo's folder";
+  ::kill(p, SIGTERM);
+  ExpectRestored(t, "143");
+  int left = 0;
+  for (const auto& e : fs::directory_iterator(tmp)) left += e.path().filename() != "pid";
+  EXPECT_EQ(left, 0);
+  std::error_code ec;
+  fs::remove_all(tmp, ec);
+}
+
+}  // namespace
+}  // namespace fn::fnrun
