@@ -33,7 +33,7 @@
 // Everything here is stable; the library's inner headers are not installed.
 #if defined(_MSVC_LANG) ? _MSVC_LANG < 202002L : __cplusplus < 202002L
 #error "fnlib needs C++20 or later (-std=c++20, /std:c++20)"
-#endif
+#else  // the whole header, so that the line above is the only error
 
 #include <concepts>
 #include <cstdint>
@@ -318,3 +318,5 @@ class FNLIB_API Run {
 };
 
 }  // namespace fnlib
+
+#endif  // C++20
