@@ -254,9 +254,12 @@ void CallRoutine(size_t index) {
 // The binding's own: a DOS drive letter for a host directory, as fnrun's
 // --drive. C: is the program's current directory unless set here.
 // FNSETDRIVE("D", "/srv/ledger") answers .T. when the directory is one.
+// The directory goes to the system as Harbour's own file functions give
+// their names (through _SET_OSCODEPAGE when the program sets one).
 HB_FUNC(FNSETDRIVE) {
   const char* letter = hb_parc(1);
-  const char* dir = hb_parc(2);
+  char* free = nullptr;
+  const char* dir = hb_parc(2) != nullptr ? hb_osEncodeCP(hb_parc(2), &free, nullptr) : nullptr;
   bool ok = false;
   if (letter != nullptr && dir != nullptr && hb_parclen(1) == 1) {
     const char d = static_cast<char>(letter[0] & ~0x20);
@@ -269,5 +272,6 @@ HB_FUNC(FNSETDRIVE) {
       }
     }
   }
+  if (free != nullptr) hb_xfree(free);
   hb_retl(ok);
 }
