@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "lib/tests/print_value.h"
 #include "platform/testing/temp_dir.h"
 
 namespace {

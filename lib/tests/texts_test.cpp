@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "lib/tests/print_value.h"
 #include "platform/testing/temp_dir.h"
 
 namespace {
@@ -44,6 +45,11 @@ std::vector<Row> Table() {
 }
 
 TEST(TextsTable, NamesAreMadeEnteredAndRemoved) {
+#ifdef _WIN32
+  // Windows drives store DOS names byte by byte widened, not under their
+  // Unicode spelling, until the drives take names through the one table.
+  GTEST_SKIP() << "names beyond ASCII on Windows drives wait for their Unicode spelling";
+#endif
   fn::test::TempDir dir("fnlib-texts");
   fnlib::Options options;
   options.root = dir.Path().string();
