@@ -40,7 +40,7 @@ file(STRINGS ${SOURCE_DIR}/CMakeLists.txt project_line REGEX "^project\\(fnlib V
 string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+" version "${project_line}")
 set(want_libfnlib1 ${libdir}/libfnlib.so.${version} "${libdir}/libfnlib.so.1 -> libfnlib.so.${version}")
 set(want_libfnlib-dev ./usr/include/fnlib/fnlib.h ./usr/include/fnlib/version.h
-    ./usr/include/fnlib/export.h
+    ./usr/include/fnlib/export.h ./usr/include/fnlib/fnlib_c.h
     "${libdir}/libfnlib.so -> libfnlib.so.1" ${libdir}/cmake/fnlib/fnlibConfig.cmake
     ${libdir}/pkgconfig/fnlib.pc)
 set(want_fnrun ./usr/bin/fnrun ./usr/share/man/man1/fnrun.1.gz)
