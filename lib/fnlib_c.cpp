@@ -285,6 +285,16 @@ size_t fnlib_row_utf8(const fnlib_run* run, int row, char* buffer, size_t size) 
   return CopyOut(text, buffer, size);
 }
 
+size_t fnlib_screen_text(const fnlib_run* run, char* buffer, size_t size) {
+  std::string text;
+  try {
+    for (int r = 0; run != nullptr && r < fnlib::Run::kRows; ++r) text += run->run.RowText(r) + "\n";
+  } catch (...) {
+    text.clear();
+  }
+  return CopyOut(text, buffer, size);
+}
+
 size_t fnlib_screen_utf8(const fnlib_run* run, char* buffer, size_t size) {
   std::string text;
   try {

@@ -119,13 +119,14 @@ FNLIB_API fnlib_status fnlib_push_keys(fnlib_run* run, const char* names);
 FNLIB_API fnlib_status fnlib_push_key(fnlib_run* run, uint8_t ascii, uint8_t scan, int shift);
 
 /* The 80 x 25 text page: a cell's code (code page 437) and attribute, 0
- * outside the page; a row as code page 437 or UTF-8 (each cell the
- * character the PC draws, code 1 a smiley); the whole screen as UTF-8, a
- * line feed after each row. */
+ * outside the page; a row or the whole screen as code page 437 or as UTF-8
+ * (each cell the character the PC draws, code 1 a smiley), the screen with
+ * a line feed after each row. A row outside the page is "". */
 FNLIB_API int fnlib_char_at(const fnlib_run* run, int row, int column);
 FNLIB_API int fnlib_attr_at(const fnlib_run* run, int row, int column);
 FNLIB_API size_t fnlib_row_text(const fnlib_run* run, int row, char* buffer, size_t size);
 FNLIB_API size_t fnlib_row_utf8(const fnlib_run* run, int row, char* buffer, size_t size);
+FNLIB_API size_t fnlib_screen_text(const fnlib_run* run, char* buffer, size_t size);
 FNLIB_API size_t fnlib_screen_utf8(const fnlib_run* run, char* buffer, size_t size);
 FNLIB_API int fnlib_video_mode(const fnlib_run* run);
 /* Writes code page 437 text from (row, column) on, as @ ... SAY does. */

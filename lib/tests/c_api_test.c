@@ -103,6 +103,11 @@ static void Text(fnlib_run* run) {
   CHECK(fnlib_row_text(run, 0, NULL, 0) == 80);
   CHECK(fnlib_row_text(run, 30, row, sizeof row) == 0 && row[0] == '\0');
   CHECK(fnlib_screen_utf8(run, NULL, 0) == strlen(box) + 72 + 1 + 24 * 81);
+  {
+    static char screen[25 * 81 + 1];
+    CHECK(fnlib_screen_text(run, screen, sizeof screen) == 25 * 81);
+    CHECK(memcmp(screen, "\xC9\xCD\xBB caf\x82", 8) == 0 && screen[80] == '\n' && screen[81] == ' ');
+  }
 }
 
 static void Routines(void) {
