@@ -234,8 +234,17 @@ struct Run::Impl {
 
   // The terminal failed: it is given back, and the caller hears of it.
   [[noreturn]] void TerminalFailed(const std::exception& e) {
+    CloseFilesLeftOpen();
     if (terminal) terminal->Restore();
     throw TerminalError(e.what());
+  }
+
+  // No routine holds a file between calls; one stopped inside (FNVIEW at
+  // its keys) would, and its handles would run out over a long session.
+  void CloseFilesLeftOpen() {
+    fn::DosFiles& files = pc.Files();
+    for (uint32_t h = 0; files.OpenCount() > 0 && h <= 0xFFFF; ++h)
+      files.Close(static_cast<uint16_t>(h));
   }
 
   std::unique_ptr<fn::host::Terminal> terminal;  // before pc: pc shows on it
@@ -300,6 +309,7 @@ Value Run::Call(Routine routine, std::span<const Value> args) {
     }
     impl.pc.StatementEnded();
   } catch (const fn::NoMoreKeys&) {
+    impl.CloseFilesLeftOpen();
     throw NoMoreKeys();
   } catch (const fn::host::TerminalError& e) {
     impl.TerminalFailed(e);

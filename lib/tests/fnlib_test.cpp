@@ -313,6 +313,16 @@ TEST(PublicApi, StateAfterNoMoreKeys) {
   run.PushKeys("x");
   EXPECT_EQ(run.Call("GRAPHICS"), Value());
   EXPECT_EQ(run.VideoMode(), 2);
+  // The viewer stopped at its keys closes its file: DOS's handles last
+  // however often that happens.
+  fn::test::TempDir dir("fnlib-api");
+  dir.Write("REPORT.TXT", "a line\n");
+  fnlib::Options options;
+  options.root = dir.Path().string();
+  fnlib::Run viewer(options);
+  for (int i = 0; i < 100; ++i) EXPECT_THROW(viewer.Call("FNVIEW", "REPORT.TXT"), fnlib::NoMoreKeys);
+  viewer.PushKeys("Esc");
+  EXPECT_EQ(viewer.Call("FNVIEW", "REPORT.TXT"), Value::Logical(true));
 }
 
 // Separate Runs on separate threads share nothing: each gives, call for
