@@ -20,7 +20,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "fnrun/files_windows.h"
+#include "fnrun/host_files_windows.h"
 #include "fnrun/messages.h"
 #include "fnrun/options.h"
 #include "fnrun/outputs.h"

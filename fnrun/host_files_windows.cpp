@@ -1,13 +1,28 @@
 // SPDX-License-Identifier: MIT
-#include "fnrun/files_windows.h"
+#include "fnrun/host_files_windows.h"
 // After windows.h:
 #include <bcrypt.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <cerrno>
 
 #include "fnrun/options.h"
 
 namespace fn::fnrun {
+
+const char kLinkNotFollowed[] =
+    "it is a reparse point (a link, a junction), which fnrun does not follow";
+
+int TryToRead(const std::string& file) {
+  const int fd = ::_wopen(WideName(file).c_str(), _O_RDONLY | _O_BINARY);  // no FIFO to wait on
+  if (fd < 0) return errno;
+  ::_close(fd);
+  return 0;
+}
+
+void ReadStandardInputAsBytes() { ::_setmode(0, _O_BINARY); }
 
 int ErrnoOf(DWORD error) {
   switch (error) {

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What fnrun's Windows forms of its files share: Windows's reasons as the
-// errno values of fnrun's table of reasons, names, random names.
+// What fnrun's Windows forms of its files share besides host_files.h:
+// Windows's reasons as the errno values of fnrun's table of reasons,
+// names, random names.
 #include <windows.h>
 
 #include <filesystem>
 #include <string>
+
+#include "fnrun/host_files.h"
 
 namespace fn::fnrun {
 
