@@ -54,26 +54,27 @@ char Mount(Options& o, const fs::path& dirOrFile) {
 std::string DosNameFor(Options& o, const std::string& file) {
   if (file.empty()) throw BadInput("fnrun view needs a FILE, not an empty name");
   const std::string what = "cannot view " + file;
-  struct stat st;
-  if (::stat(file.c_str(), &st) != 0) Refuse(what, errno);
-  if (!S_ISREG(st.st_mode)) throw BadInput(what + ": " + WhatItIs(st.st_mode));
+  unsigned mode = 0;
+  if (const int error = ModeOf(file, &mode); error != 0) Refuse(what, error);
+  if (!S_ISREG(mode)) throw BadInput(what + ": " + WhatItIs(mode));
   // Opened once to learn whether the host lets us read it.
   if (const int error = TryToRead(file); error != 0) Refuse(what, error);
   std::error_code ec;
-  const fs::path host = fs::canonical(fs::absolute(file), ec);
+  const fs::path host = fs::canonical(fs::absolute(HostPath(file)), ec);
   if (ec) Refuse(what, ec.value());
   const fs::path rel = host.lexically_relative(DriveC(o));
   if (!rel.empty() && *rel.begin() != "..") {
     std::string name;
     bool asDos = true;
     for (const fs::path& part : rel) {
-      asDos = asDos && DosFiles::DosName(part.string()) == part.string() &&
-              !DosFiles::IsDeviceName(part.string());  // DOS reaches its device, not the file
-      name += (name.empty() ? "" : "\\") + part.string();
+      const std::string text = PathText(part);
+      asDos = asDos && DosFiles::DosName(text) == text &&
+              !DosFiles::IsDeviceName(text);  // DOS reaches its device, not the file
+      name += (name.empty() ? "" : "\\") + text;
     }
     if (asDos && name.size() <= kViewerNameMax) return name;
   }
-  return std::string(1, Mount(o, host)) + ":\\" + DosFiles::AliasFor(host.filename().string());
+  return std::string(1, Mount(o, host)) + ":\\" + DosFiles::AliasFor(PathText(host.filename()));
 }
 
 void Row(host::HostPc& pc, int row, const std::string& text, uint8_t attr) {

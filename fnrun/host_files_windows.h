@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "fnrun/host_files.h"
 
@@ -17,10 +18,11 @@ int ErrnoOf(DWORD error);
 // PREFIX and 16 random hex digits, from the system's random numbers.
 std::wstring RandomName(const wchar_t* prefix);
 
-// A name from the command line as Windows takes it, converted as the C run
-// time converts it for open().
-inline std::wstring WideName(const std::string& name) {
-  return std::filesystem::path(name).wstring();
-}
+// UTF-8 as UTF-16 and back; what is not well formed becomes U+FFFD.
+std::wstring Utf16(std::string_view utf8);
+std::string Utf8(std::wstring_view utf16);
+
+// A name fnrun was given (UTF-8) as Windows's wide API takes it.
+inline std::wstring WideName(const std::string& name) { return Utf16(name); }
 
 }  // namespace fn::fnrun

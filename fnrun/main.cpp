@@ -6,9 +6,11 @@
 
 #include "host/console.h"
 #include "fnrun/fnrun.h"
+#include "fnrun/host_files.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  fn::fnrun::SetUpStandardStreams();
+  const std::vector<std::string> args = fn::fnrun::ProgramArguments(argc, argv);
   const std::unique_ptr<fn::host::Console> terminal = fn::host::MakeUserConsole();
   const auto [in, out] = fn::host::StandardStreamsOnConsole();
   const char* why = !in && !out ? "standard input and output are not a terminal"

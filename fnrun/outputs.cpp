@@ -12,24 +12,9 @@ namespace fn::fnrun {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool WriteFd(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
-
 void PrivateFolder::Write(const std::string& name, const std::string& bytes) {
   const int fd = Create(name);
-  const bool ok = WriteFd(fd, bytes.data(), bytes.size());
+  const bool ok = TextWriter(fd).Write(bytes.data(), bytes.size());
   const int error = errno;
   if (::close(fd) != 0 || !ok)
     Refuse("cannot write " + (path_ / name).string(), ok ? errno : error);
@@ -37,6 +22,7 @@ void PrivateFolder::Write(const std::string& name, const std::string& bytes) {
 
 bool PrivateFolder::Copy(const std::string& name, int from, uint64_t limit) {
   const int fd = Create(name);
+  TextWriter to(fd);
   char buf[1 << 16];
   uint64_t total = 0;
   for (;;) {
@@ -53,7 +39,7 @@ bool PrivateFolder::Copy(const std::string& name, int from, uint64_t limit) {
       ::close(fd);
       return false;
     }
-    if (!WriteFd(fd, buf, static_cast<size_t>(n))) {
+    if (!to.Write(buf, static_cast<size_t>(n))) {
       const int error = errno;
       ::close(fd);
       Refuse("cannot write " + (path_ / name).string(), error);
@@ -95,7 +81,8 @@ void OutputFile::Fail(int error) {
 
 bool OutputFile::WriteAll(const char* data, size_t size) {
   if (fd_ < 0) return false;
-  if (WriteFd(fd_, data, size)) return true;
+  if (!writer_) writer_.emplace(fd_);
+  if (writer_->Write(data, size)) return true;
   Fail(errno == 0 ? EIO : errno);
   return false;
 }

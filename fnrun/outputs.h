@@ -13,11 +13,13 @@
 // planted it) and without making folders; a regular file there is replaced
 // in place, a FIFO or a device is written as it is.
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
+#include "fnrun/host_files.h"
 #include "host/console.h"
 
 namespace fn::fnrun {
@@ -95,6 +97,7 @@ class OutputFile {
 
   std::string path_;
   int fd_ = -1;
+  std::optional<TextWriter> writer_;  // made at the first write
   std::string error_;
   int status_ = 0;
   Buffer buffer_{*this};
