@@ -58,9 +58,14 @@ struct StartupInfo {
 extern "C" int __wgetmainargs(int* argc, wchar_t*** argv, wchar_t*** env, int expandWildcards,
                               StartupInfo* info);
 
+// Whether a descriptor writes to the console. GetConsoleMode needs the
+// right to read, which an output opened for writing alone (CON) lacks; the
+// console then takes an empty write that another device (NUL) refuses.
 bool IsConsole(int fd) {
-  DWORD mode = 0;
-  return GetConsoleMode(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), &mode) != 0;
+  HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  DWORD mode = 0, written = 0;
+  if (GetConsoleMode(h, &mode)) return true;
+  return GetFileType(h) == FILE_TYPE_CHAR && WriteConsoleW(h, L"", 0, &written, nullptr);
 }
 
 // A standard stream to the console: its text through TextWriter.
