@@ -17,7 +17,7 @@ void PrivateFolder::Write(const std::string& name, const std::string& bytes) {
   const bool ok = TextWriter(fd).Write(bytes.data(), bytes.size());
   const int error = errno;
   if (::close(fd) != 0 || !ok)
-    Refuse("cannot write " + (path_ / name).string(), ok ? errno : error);
+    Refuse("cannot write " + PathText(path_ / name), ok ? errno : error);
 }
 
 bool PrivateFolder::Copy(const std::string& name, int from, uint64_t limit) {
@@ -42,10 +42,10 @@ bool PrivateFolder::Copy(const std::string& name, int from, uint64_t limit) {
     if (!to.Write(buf, static_cast<size_t>(n))) {
       const int error = errno;
       ::close(fd);
-      Refuse("cannot write " + (path_ / name).string(), error);
+      Refuse("cannot write " + PathText(path_ / name), error);
     }
   }
-  if (::close(fd) != 0) Refuse("cannot write " + (path_ / name).string(), errno);
+  if (::close(fd) != 0) Refuse("cannot write " + PathText(path_ / name), errno);
   return true;
 }
 
