@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fnrun/fnrun.h"
 
-
 #include <cmath>
 #include <filesystem>
 #include <functional>

@@ -31,8 +31,8 @@ void ReadStandardInputAsBytes() { ::_setmode(0, _O_BINARY); }
 
 std::wstring Utf16(std::string_view utf8) {
   if (utf8.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                    nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring w(static_cast<size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
   return w;
@@ -118,7 +118,9 @@ void SetUpStandardStreams() {
   }
 }
 
-std::filesystem::path HostPath(const std::string& name) { return std::filesystem::path(Utf16(name)); }
+std::filesystem::path HostPath(const std::string& name) {
+  return std::filesystem::path(Utf16(name));
+}
 
 std::string PathText(const std::filesystem::path& path) { return Utf8(path.native()); }
 

@@ -16,8 +16,7 @@ void PrivateFolder::Write(const std::string& name, const std::string& bytes) {
   const int fd = Create(name);
   const bool ok = TextWriter(fd).Write(bytes.data(), bytes.size());
   const int error = errno;
-  if (::close(fd) != 0 || !ok)
-    Refuse("cannot write " + PathText(path_ / name), ok ? errno : error);
+  if (::close(fd) != 0 || !ok) Refuse("cannot write " + PathText(path_ / name), ok ? errno : error);
 }
 
 bool PrivateFolder::Copy(const std::string& name, int from, uint64_t limit) {

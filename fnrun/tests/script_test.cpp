@@ -85,7 +85,8 @@ TEST(Script, AUtf16FileWithItsMarkRunsAsTheSameTextInUtf8) {
   const std::u32string text =
       U"* \U0001D11E clef\r\n@ 0,0 SAY \"\u00E9\u2554\u00DC\"\r\nFNCURCHR(0,1)\r\nDUMP\r\n";
   const std::string utf8 =
-      "* \xF0\x9D\x84\x9E clef\r\n@ 0,0 SAY \"\xC3\xA9\xE2\x95\x94\xC3\x9C\"\r\nFNCURCHR(0,1)\r\nDUMP\r\n";
+      "* \xF0\x9D\x84\x9E clef\r\n@ 0,0 SAY "
+      "\"\xC3\xA9\xE2\x95\x94\xC3\x9C\"\r\nFNCURCHR(0,1)\r\nDUMP\r\n";
   const Result plain = RunScript(utf8);
   ASSERT_EQ(plain.status, kOk) << plain.err;
   EXPECT_EQ(plain.out.substr(0, 7), "\"\\xC9\"\n");  // code page 437's top-left corner
