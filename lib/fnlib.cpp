@@ -12,7 +12,7 @@
 
 #include "frame/value.h"
 #include "host/host_pc.h"
-#include "host/terminal.h"
+#include "host/console.h"
 #include "platform/cp437.h"
 #include "platform/key_names.h"
 #include "program/program_run.h"
@@ -217,8 +217,9 @@ struct Run::Impl {
     s.model.root = RootOf(o);
     s.model.dosVersion = o.dosVersion;
     s.model.station = o.station;
-    if (o.host && isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) {
-      terminal = std::make_unique<fn::host::Terminal>();
+    const fn::host::StandardStreams on = fn::host::StandardStreamsOnConsole();
+    if (o.host && on.input && on.output) {
+      terminal = fn::host::MakeUserConsole();
       s.console = terminal.get();
     }
     return s;
@@ -247,7 +248,7 @@ struct Run::Impl {
       files.Close(static_cast<uint16_t>(h));
   }
 
-  std::unique_ptr<fn::host::Terminal> terminal;  // before pc: pc shows on it
+  std::unique_ptr<fn::host::Console> terminal;  // before pc: pc shows on it
   fn::host::HostPc pc;
   fn::ProgramRun run;
   const fn::RoutineTable& table = fn::ProgramRun::Table();  // kept: a call by name looks here

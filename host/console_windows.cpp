@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "host/windows/terminal.h"
+#include "host/console_windows.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace fn::host {
 
@@ -65,9 +66,9 @@ SMALL_RECT Window(HANDLE buffer) {
 
 }  // namespace
 
-Terminal::~Terminal() { Restore(); }
+WindowsConsole::~WindowsConsole() { Restore(); }
 
-void Terminal::Start() {
+void WindowsConsole::Start() {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
@@ -102,7 +103,7 @@ void Terminal::Start() {
   cursorKnown_ = false;
 }
 
-void Terminal::Restore() {
+void WindowsConsole::Restore() {
   if (buffer_ == nullptr) return;
   // The run's buffer left blank with the cursor home: a console that does
   // not repaint the user's buffer (Wine's on a Unix terminal) then shows
@@ -129,7 +130,7 @@ void Terminal::Restore() {
 
 // Writes the cells that differ from those last written, one run of a row
 // at a time, then places or hides the cursor.
-void Terminal::Draw(const TermImage& image) {
+void WindowsConsole::Draw(const TermImage& image) {
   HANDLE buffer = static_cast<HANDLE>(buffer_);
   const SMALL_RECT w = Window(buffer);
   if (image.columns != columns_ || image.rows != rows_ || shown_.size() != image.cells.size()) {
@@ -174,13 +175,13 @@ void Terminal::Draw(const TermImage& image) {
   }
 }
 
-void Terminal::Show(ModelPc& pc) {
+void WindowsConsole::Show(ModelPc& pc) {
   if (!Active()) Start();
   const SMALL_RECT w = Window(static_cast<HANDLE>(buffer_));
   Draw(Compose(pc, w.Right - w.Left + 1, w.Bottom - w.Top + 1));
 }
 
-Key Terminal::WaitKey(ModelPc& pc) {
+Key WindowsConsole::WaitKey(ModelPc& pc) {
   Show(pc);
   for (;;) {
     if (auto k = keys_.Next()) return *k;
@@ -212,12 +213,27 @@ Key Terminal::WaitKey(ModelPc& pc) {
   }
 }
 
-void Terminal::Bell() {
+void WindowsConsole::Bell() {
   HANDLE to = Active() ? static_cast<HANDLE>(buffer_) : GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD written = 0;
   WriteConsoleW(to, L"\a", 1, &written, nullptr);
 }
 
-bool Terminal::OffersMouse() { return GetSystemMetrics(SM_MOUSEPRESENT) != 0; }
+bool WindowsConsole::OffersMouse() { return GetSystemMetrics(SM_MOUSEPRESENT) != 0; }
+
+namespace {
+// A handle is the console's when the console has a mode for it: msvcrt's
+// isatty() answers true for any character device, NUL among them.
+bool IsConsole(DWORD which) {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(which), &mode) != 0;
+}
+}  // namespace
+
+StandardStreams StandardStreamsOnConsole() {
+  return {IsConsole(STD_INPUT_HANDLE), IsConsole(STD_OUTPUT_HANDLE)};
+}
+
+std::unique_ptr<Console> MakeUserConsole() { return std::make_unique<WindowsConsole>(); }
 
 }  // namespace fn::host

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/terminfo.h"
+#include "host/terminfo_posix.h"
 
 #include <unistd.h>
 

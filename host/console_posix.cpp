@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #define NCURSES_WIDECHAR 1
-#include "host/terminal.h"
+#include "host/console_posix.h"
 
 #include <langinfo.h>
 #include <signal.h>
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,7 +23,7 @@
 
 #include "host/colours.h"
 #include "host/keyboard.h"
-#include "host/terminfo.h"
+#include "host/terminfo_posix.h"
 
 namespace fn::host {
 
@@ -240,9 +241,9 @@ std::optional<TermKey> Shifted(int code) {
 
 }  // namespace
 
-Terminal::~Terminal() { Restore(); }
+TerminalConsole::~TerminalConsole() { Restore(); }
 
-void Terminal::Start() {
+void TerminalConsole::Start() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0)
     throw TerminalError("standard input and output are not a terminal");
   UseUtf8();
@@ -310,7 +311,7 @@ void Terminal::Start() {
 // long piece of work can always be stopped, and a key typed quickly after
 // another stays a key. The interrupt gives the terminal back and ends the
 // program by SIGINT, as the handlers above do for every such signal.
-void Terminal::Busy(bool busy) {
+void TerminalConsole::Busy(bool busy) {
   if (!gHaveBusyModes || !gHaveProgramModes) return;
   struct itimerval timer = {};
   if (busy) {
@@ -325,7 +326,7 @@ void Terminal::Busy(bool busy) {
   }
 }
 
-void Terminal::Restore() {
+void TerminalConsole::Restore() {
   if (screen_ == nullptr) return;
   Busy(false);  // no timer may set the program's modes once the shell's are back
   // The writer's colours and hidden cursor are unknown to ncurses.
@@ -339,7 +340,7 @@ void Terminal::Restore() {
   RemoveHandlers();
 }
 
-void Terminal::Send(const std::string& bytes) {
+void TerminalConsole::Send(const std::string& bytes) {
   size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t n = write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
@@ -349,18 +350,18 @@ void Terminal::Send(const std::string& bytes) {
   }
 }
 
-void Terminal::Show(ModelPc& pc) {
+void TerminalConsole::Show(ModelPc& pc) {
   if (!Active()) Start();
   int rows = 0, columns = 0;
   getmaxyx(stdscr, rows, columns);
   Send(writer_->Show(pc, columns, rows));
 }
 
-Key Terminal::WaitKey(ModelPc& pc) {
+Key TerminalConsole::WaitKey(ModelPc& pc) {
   Busy(false);
   Show(pc);
   struct Working {
-    Terminal* terminal;
+    TerminalConsole* terminal;
     ~Working() {
       if (terminal->Active()) terminal->Busy(true);
     }
@@ -418,7 +419,7 @@ Key Terminal::WaitKey(ModelPc& pc) {
   }
 }
 
-void Terminal::Bell() {
+void TerminalConsole::Bell() {
   if (Active()) {
     beep();
   } else if (isatty(STDOUT_FILENO) != 0) {
@@ -427,6 +428,12 @@ void Terminal::Bell() {
   }
 }
 
-bool Terminal::OffersMouse() { return TerminfoHasString("kmous"); }
+bool TerminalConsole::OffersMouse() { return TerminfoHasString("kmous"); }
+
+StandardStreams StandardStreamsOnConsole() {
+  return {isatty(STDIN_FILENO) != 0, isatty(STDOUT_FILENO) != 0};
+}
+
+std::unique_ptr<Console> MakeUserConsole() { return std::make_unique<TerminalConsole>(); }
 
 }  // namespace fn::host

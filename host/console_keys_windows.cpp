@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/windows/console_keys.h"
+#include "host/console_keys_windows.h"
 
 #include <windows.h>
 

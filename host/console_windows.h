@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The user's terminal on Windows: the console. The run draws on a screen
+// The user's console on Windows. The run draws on a screen
 // buffer of its own, cell by cell with WriteConsoleOutputW (only the cells
 // that changed), and reads keys with ReadConsoleInputW. The user's buffer
 // and input modes are given back at Restore, on destruction, and on
@@ -11,16 +11,16 @@
 
 #include "host/compose.h"
 #include "host/console.h"
-#include "host/windows/console_keys.h"
+#include "host/console_keys_windows.h"
 
 namespace fn::host {
 
-class Terminal : public Console {
+class WindowsConsole : public Console {
  public:
-  Terminal() = default;
-  ~Terminal() override;
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
+  WindowsConsole() = default;
+  ~WindowsConsole() override;
+  WindowsConsole(const WindowsConsole&) = delete;
+  WindowsConsole& operator=(const WindowsConsole&) = delete;
 
   bool Active() const override { return buffer_ != nullptr; }
   void Show(ModelPc& pc) override;

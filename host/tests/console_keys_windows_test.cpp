@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "host/windows/console_keys.h"
+#include "host/console_keys_windows.h"
 
 namespace fn::host {
 namespace {

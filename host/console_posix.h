@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-#ifdef _WIN32
-#include "host/windows/terminal.h"  // the Windows console
-#else
-// The user's terminal: ncurses reads the keys, and the writer sends only
+// The user's console on POSIX, a terminal: ncurses reads the keys, and the writer sends only
 // what changed from one image to the next. It is taken over at the first Show
 // (alternate screen, keys one at a time, Ctrl+C a key and not a signal) and
 // always given back, at Restore, on destruction, and on SIGTERM, SIGHUP,
@@ -19,12 +16,12 @@ struct screen;
 
 namespace fn::host {
 
-class Terminal : public Console {
+class TerminalConsole : public Console {
  public:
-  Terminal() = default;
-  ~Terminal() override;
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
+  TerminalConsole() = default;
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   bool Active() const override { return screen_ != nullptr; }
   void Show(ModelPc& pc) override;
@@ -45,4 +42,3 @@ class Terminal : public Console {
 };
 
 }  // namespace fn::host
-#endif

@@ -102,4 +102,23 @@ tm new-session -d -s e2e -x 60 -y 20 \
   "'$wine_run' '$prefix' '$fnrun' view ledger.txt; echo fnrun-exit=\$?; sleep 600"
 wait_for -t "fnrun needs 80 x 25" "in a 60 x 20 console"
 grep -q "This terminal is 60 x 20." window || { echo "FAIL: no size in:"; cat window; exit 1; }
-echo "the viewer on the Windows console: as headless, and the console given back"
+tm kill-server
+socket=$socket-text
+
+# Text on the console: a box character and an accented letter typed on the
+# command line reach the screen as code page 437 has them, and come back as
+# themselves in the results and in --dump CON; with standard output NUL
+# (here /dev/null, which is no console either) the run is headless.
+cat > text.sh <<'SCRIPT'
+"$1" "$2" "$3" --headless '@ 0,0 SAY "╔é"' 'FNCURCHR(0,0)' 'FNCURCHR(0,1)' --dump CON
+echo "text-exit=$?"
+"$1" "$2" "$3" '@ 0,0 SAY "x"' 'FNDOC("11")' > /dev/null
+echo "nul-exit=$?"
+sleep 600
+SCRIPT
+tm new-session -d -s e2e -x 80 -y 40 "sh text.sh '$wine_run' '$prefix' '$fnrun'"
+wait_for -t "nul-exit=" "after the text runs"
+for want in '"\\xC9"' '"\\x82"' '^╔é$' 'text-exit=0' 'nul-exit=0'; do
+  grep -q -- "$want" window || { echo "FAIL: no $want in:"; cat window; exit 1; }
+done
+echo "the viewer on the Windows console: as headless, and the console given back; its text as typed"

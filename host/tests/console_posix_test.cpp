@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "host/terminal.h"
+#include "host/console_posix.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include <curses.h>
 #include <term.h>
 
-#include "host/terminfo.h"
+#include "host/terminfo_posix.h"
 
 namespace fn::host {
 namespace {
@@ -65,7 +65,7 @@ ChildRun OnPseudoTerminal(const char* term, Body body, const char* marker = null
 TEST(Terminal, ABadTermIsRefusedWithItsNameAndNothingKept) {
   const ChildRun run = OnPseudoTerminal("nonexistent-term", [] {
     ModelPc pc;
-    Terminal terminal;
+    TerminalConsole terminal;
     try {
       terminal.Show(pc);
     } catch (const TerminalError& e) {
@@ -89,7 +89,7 @@ TEST(Terminal, CtrlCInterruptsARoutineAtWork) {
       [] {
         ModelPc pc;
         pc.Say(0, 0, "working");
-        Terminal terminal;
+        TerminalConsole terminal;
         terminal.Show(pc);
         std::fputs("BUSY", stderr);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
