@@ -4,6 +4,8 @@
 // reached only through the primitives of host_files.h.
 #include "drives/dos_files.h"
 
+#include "drives/cp437_names.h"
+
 #include <algorithm>
 #include <cstring>
 #include <list>
@@ -73,17 +75,22 @@ std::optional<std::string> DosFiles::DosName(std::string_view given) {
   base.resize(std::min<size_t>(base.size(), 8));
   ext.resize(std::min<size_t>(ext.size(), 3));
   std::string name = ext.empty() ? base : base + "." + ext;
-  std::transform(name.begin(), name.end(), name.begin(), UpperAscii);
+  std::transform(name.begin(), name.end(), name.begin(), cp437_names::Upper);
   return name;
 }
 
-bool DosFiles::IsDosName(std::string_view hostName) {
-  auto n = DosName(hostName);
-  if (!n || *n == "." || *n == ".." || IsDeviceName(*n)) return false;
-  std::string upper(hostName);
-  std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
-  return *n == upper;
+std::optional<std::string> DosFiles::DosNameOf(std::string_view hostName) {
+  const std::optional<std::string> spelled = cp437_names::DosSpelling(hostName);
+  if (!spelled) return std::nullopt;
+  auto n = DosName(*spelled);
+  if (!n || *n == "." || *n == ".." || IsDeviceName(*n)) return std::nullopt;
+  std::string upper = *spelled;
+  std::transform(upper.begin(), upper.end(), upper.begin(), cp437_names::Upper);
+  if (*n != upper) return std::nullopt;
+  return n;
 }
+
+bool DosFiles::IsDosName(std::string_view hostName) { return DosNameOf(hostName).has_value(); }
 
 bool DosFiles::IsDeviceName(std::string_view dosName) {
   const std::string_view base = dosName.substr(0, dosName.find('.'));
@@ -95,7 +102,7 @@ bool DosFiles::IsDeviceName(std::string_view dosName) {
 }
 
 std::string DosFiles::AliasFor(std::string_view hostName) {
-  if (IsDosName(hostName)) return *DosName(hostName);
+  if (auto n = DosNameOf(hostName)) return *n;
   auto keep = [](std::string_view part, size_t most) {
     std::string s;
     for (char c : part) {
@@ -171,9 +178,12 @@ class DosFiles::FoldedNames {
     std::optional<std::string> found;
     bool keep = true;
     const bool listed = hf::List(dir, [&](std::string_view name) {
-      if (!IsDosName(name)) return;
-      std::string folded = *DosName(name);
-      if (folded == name) return;  // reached as it stands
+      std::optional<std::string> dos = DosNameOf(name);
+      if (!dos) return;
+      std::string folded = std::move(*dos);
+      // Reached as it stands: spelled as DOS spells it, in Unicode or in the
+      // code page's own bytes.
+      if (name == cp437_names::HostSpelling(folded) || name == folded) return;
       if (folded == dosName && (!found || name < *found)) found = std::string(name);
       if (!keep) return;
       auto [slot, added] = fresh.names.try_emplace(std::move(folded), name);
@@ -233,7 +243,13 @@ std::optional<std::string> DosFiles::FindEntry(const Drive& d, const hf::Object&
     if (depth == 0 && dosName == d.onlyDos) return d.onlyEntry;
     return std::nullopt;
   }
-  if (hf::HasEntry(dir, dosName)) return dosName;
+  // Under its Unicode spelling; else under the code page's own bytes, as
+  // fnlib 1.0.0 made names on Linux (where they are no UTF-8 of their own).
+  const std::string host = cp437_names::HostSpelling(dosName);
+  if (hf::HasEntry(dir, host)) return host;
+  if (host != dosName && cp437_names::DosSpelling(dosName) == dosName &&
+      hf::HasEntry(dir, dosName))
+    return dosName;
   return folded_->Find(dir, dosName);
 }
 
@@ -274,7 +290,7 @@ std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath, uin
   if (!absolute && d.lost) return std::nullopt;
   std::vector<std::string> names;
   if (!absolute)
-    for (const std::string& n : d.cwd) names.push_back(*DosName(n));
+    for (const std::string& n : d.cwd) names.push_back(DosNameOf(n).value_or(n));
   for (size_t i = 0; i < given.size(); ++i) {
     auto n = DosName(given[i]);
     if (!n) {
@@ -319,11 +335,8 @@ DosAnswer DosFiles::MakeDirectory(const std::string& path) {
   if (p->dosName.empty() || p->entry || p->device || !d.onlyEntry.empty())
     return {false, dos_error::kAccessDenied};  // the root, or a name that exists
   std::string made = p->dosName;
-  if (lowerNames_)
-    std::transform(made.begin(), made.end(), made.begin(), [](char c) {
-      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-  return DirectoryAnswer(hf::MakeDirectory(p->parent, made));
+  if (lowerNames_) std::transform(made.begin(), made.end(), made.begin(), cp437_names::Lower);
+  return DirectoryAnswer(hf::MakeDirectory(p->parent, cp437_names::HostSpelling(made)));
 }
 
 DosAnswer DosFiles::RemoveDirectory(const std::string& path) {
@@ -468,7 +481,7 @@ std::string DosFiles::CurrentDirectory(char drive) const {
   auto d = drives_.find(UpperAscii(drive));
   if (d == drives_.end()) return {};
   std::string s;
-  for (const std::string& n : d->second.cwd) s += "\\" + *DosName(n);
+  for (const std::string& n : d->second.cwd) s += "\\" + DosNameOf(n).value_or(n);
   return s.empty() ? "\\" : s;
 }
 
@@ -483,8 +496,9 @@ std::optional<std::vector<std::string>> DosFiles::HostNamesTo(const Drive& d,
   for (size_t i = 0; i < names->size(); ++i) {
     const hf::Object dir = OpenNames(d, walked, hf::Use::kDirectory);
     const std::string& name = (*names)[i];
-    if (!dir || !IsDosName(name)) return std::nullopt;
-    auto e = FindEntry(d, dir, i, *DosName(name));
+    const std::optional<std::string> dos = DosNameOf(name);
+    if (!dir || !dos) return std::nullopt;
+    auto e = FindEntry(d, dir, i, *dos);
     if (!e || *e != name) return std::nullopt;
     walked.push_back(name);
   }

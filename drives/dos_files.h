@@ -54,10 +54,11 @@ class DosFiles {
   DosFiles(const DosFiles&) = delete;
   DosFiles& operator=(const DosFiles&) = delete;
 
-  // DOS's form of one name of a path: trailing blanks dropped, letters in
-  // upper case, the name cut to 8 characters and the extension to 3. None
-  // for a name DOS refuses: an empty name, a second dot, a control
-  // character, 7Fh or one of "*+,/:;<=>?[\]|. "." and ".." stand as they are.
+  // DOS's form of one name of a path (code page 437 bytes): trailing
+  // blanks dropped, letters in upper case as DOS folds the code page (é to
+  // É), the name cut to 8 characters and the extension to 3. None for a
+  // name DOS refuses: an empty name, a second dot, a control character,
+  // 7Fh or one of "*+,/:;<=>?[\]|. "." and ".." stand as they are.
   static std::optional<std::string> DosName(std::string_view given);
   // Whether a name in DOS's form names one of DOS's devices (CON, NUL, AUX,
   // PRN, COM1 to COM4, LPT1 to LPT3), with or without an extension. DOS
@@ -65,8 +66,14 @@ class DosFiles {
   // of that name is made, removed or entered, and the model opens no
   // device: an open is refused with 05h at once.
   static bool IsDeviceName(std::string_view dosName);
-  // Whether a host name can be reached as it stands: it is its own DOS
-  // name but for the case of its letters, and no device's.
+  // The DOS name a host name is reached by: its characters in code page
+  // 437 (the host spells DOS names in Unicode; names in the code page's own
+  // bytes, as 1.0.0 made them on Linux, are taken as they stand), when that
+  // is its own DOS name but for the case of its letters, and no device's.
+  // None for a host name DOS cannot give: longer than 8.3, refused
+  // characters, a character code page 437 does not hold.
+  static std::optional<std::string> DosNameOf(std::string_view hostName);
+  // Whether a host name can be reached as it stands (DosNameOf gives one).
   static bool IsDosName(std::string_view hostName);
   // A DOS name for any host name, for a one-file drive: the name itself
   // where it is a DOS name, else its letters, digits and other characters

@@ -135,5 +135,34 @@ TEST(DosFilesPosix, FollowingWhatDosCannotNameLosesTheCurrentDirectory) {
   }
 }
 
+// Names that fnlib 1.0.0 made on Linux in the code page's own bytes are
+// still found, entered and removed; a name in Unicode comes first.
+TEST(DosFilesPosix, NamesInTheCodePagesOwnBytesAreStillFound) {
+  TempDir c;
+  fs::create_directories(c.Path() / "CAF\x90");
+  fs::create_directories(c.Path() / "\x81" "ber");  // ü, in lower case
+  c.Write("CAF\x90/IN.TXT", "raw");
+  DosFiles dos({{'C', c.Path()}});
+  ASSERT_TRUE(dos.ChangeDirectory("caf\x82").ok);
+  EXPECT_EQ(dos.CurrentDirectory('C'), "\\CAF\x90");
+  DosAnswer a = dos.Open("IN.TXT", 0);
+  EXPECT_TRUE(a.ok);
+  if (a.ok) dos.Close(static_cast<uint16_t>(a.value));
+  ASSERT_TRUE(dos.ChangeDirectory("\\").ok);
+  EXPECT_TRUE(dos.ChangeDirectory("\\\x9A" "BER").ok);
+  ASSERT_TRUE(dos.ChangeDirectory("\\").ok);
+  EXPECT_TRUE(dos.RemoveDirectory("\x9A" "BER").ok);
+  EXPECT_FALSE(fs::exists(c.Path() / "\x81" "ber"));
+
+  fs::create_directories(c.Path() / "CAF\u00C9");  // the same DOS name, in Unicode
+  c.Write("CAF\u00C9/IN.TXT", "unicode");
+  a = dos.Open("CAF\x90\\IN.TXT", 0);
+  ASSERT_TRUE(a.ok);
+  char buf[16];
+  DosAnswer r = dos.Read(static_cast<uint16_t>(a.value), buf, sizeof buf);
+  dos.Close(static_cast<uint16_t>(a.value));
+  EXPECT_EQ(std::string(buf, r.value), "unicode");
+}
+
 }  // namespace
 }  // namespace fn
