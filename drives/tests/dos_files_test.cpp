@@ -481,6 +481,23 @@ TEST(DosNames, AppliedToEveryRequest) {
 // with any extension: they are never made, removed or entered as
 // directories, and an open is refused at once without touching a host file
 // or device of that name.
+// A host's 8.3 short name for a long name (Windows gives them) is no name
+// of that entry for DOS: it has its long name alone, which DOS cannot give.
+TEST(DosNames, ShortNamesOfLongNamesAreNotReached) {
+  TempDir c;
+  c.Write("LongReportName.txt", "long");
+  fs::create_directories(c.Path() / "Long Directory");
+  DosFiles dos({{'C', c.Path()}});
+  const std::string file = test::ShortNameOf(c.Path() / "LongReportName.txt");
+  const std::string dir = test::ShortNameOf(c.Path() / "Long Directory");
+  if (file.empty() || dir.empty()) GTEST_SKIP() << "this host gives no short names";
+  EXPECT_EQ(dos.Open(file, 0).value, dos_error::kFileNotFound) << file;
+  EXPECT_EQ(dos.ChangeDirectory(dir).value, dos_error::kPathNotFound) << dir;
+  EXPECT_EQ(dos.RemoveDirectory(dir).value, dos_error::kPathNotFound) << dir;
+  EXPECT_EQ(dos.MakeDirectory(dir).value, dos_error::kAccessDenied) << dir;  // the host's name is taken
+  EXPECT_TRUE(fs::is_directory(c.Path() / "Long Directory"));
+}
+
 TEST(DosNames, DeviceNamesAreNoDirectoriesAndNoFiles) {
   TempDir c;
   fs::create_directories(c.Path() / "LEDGER");

@@ -3,6 +3,7 @@
 // What the drive tests set up differently on each host (fixture_posix.cpp,
 // fixture_windows.cpp); the cases and their answers are the same.
 #include <filesystem>
+#include <string>
 
 #include "platform/testing/temp_dir.h"
 
@@ -22,5 +23,9 @@ extern const bool kHostKeepsWindowsDevices;
 //   root/INSIDE/BACK -> ../INSIDE
 // Made in scratch on hosts whose tests can make links, else the build's.
 std::filesystem::path LinkSandbox(const TempDir& scratch);
+
+// The 8.3 short name the host gives an entry beside its long name (as
+// Windows does); empty where it gives none.
+std::string ShortNameOf(const std::filesystem::path& entry);
 
 }  // namespace fn::test

@@ -23,4 +23,6 @@ fs::path LinkSandbox(const TempDir& scratch) {
   return scratch.Path();
 }
 
+std::string ShortNameOf(const fs::path&) { return {}; }
+
 }  // namespace fn::test
