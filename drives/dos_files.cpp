@@ -118,36 +118,6 @@ std::string DosFiles::AliasFor(std::string_view hostName) {
   return ext.empty() ? base : base + "." + ext;
 }
 
-DosFiles::DosFiles(std::map<char, fs::path> drives, int maxHandles)
-    : folded_(std::make_unique<FoldedNames>()),
-      handles_(static_cast<size_t>(maxHandles)),
-      links_(hf::DefaultLinkRule()) {
-  for (auto& [letter, root] : drives) {
-    Drive d;
-    std::error_code ec;
-    fs::path dir = root;
-    if (fs::is_regular_file(root, ec)) {
-      d.onlyEntry = Utf8(root.filename());
-      d.onlyDos = AliasFor(d.onlyEntry);
-      dir = root.parent_path().empty() ? fs::path(".") : root.parent_path();
-    }
-    d.root = hf::OpenDrive(Utf8(dir));
-    d.hostRoot = hf::CanonicalPath(Utf8(dir));
-    drives_[UpperAscii(letter)] = std::move(d);
-  }
-  if (drives_.count('C') != 0 || drives_.empty())
-    current_ = 'C';
-  else
-    current_ = drives_.begin()->first;
-}
-
-DosFiles::~DosFiles() = default;
-
-hf::Object DosFiles::OpenNames(const Drive& d, const std::vector<std::string>& names, hf::Use use,
-                               hf::Fault* fault) const {
-  return hf::OpenBeneath(d.root, names, use, links_, fault);
-}
-
 // The DOS names of one directory's entries that are not spelled as their
 // DOS names (lower or mixed case), each with the host name FindEntry
 // chooses for it, kept while the directory's identity and times stay as
@@ -232,6 +202,36 @@ class DosFiles::FoldedNames {
   std::list<Dir> dirs_;  // the one used last first
   size_t bytes_ = 0;
 };
+
+DosFiles::DosFiles(std::map<char, fs::path> drives, int maxHandles)
+    : folded_(std::make_unique<FoldedNames>()),
+      handles_(static_cast<size_t>(maxHandles)),
+      links_(hf::DefaultLinkRule()) {
+  for (auto& [letter, root] : drives) {
+    Drive d;
+    std::error_code ec;
+    fs::path dir = root;
+    if (fs::is_regular_file(root, ec)) {
+      d.onlyEntry = Utf8(root.filename());
+      d.onlyDos = AliasFor(d.onlyEntry);
+      dir = root.parent_path().empty() ? fs::path(".") : root.parent_path();
+    }
+    d.root = hf::OpenDrive(Utf8(dir));
+    d.hostRoot = hf::CanonicalPath(Utf8(dir));
+    drives_[UpperAscii(letter)] = std::move(d);
+  }
+  if (drives_.count('C') != 0 || drives_.empty())
+    current_ = 'C';
+  else
+    current_ = drives_.begin()->first;
+}
+
+DosFiles::~DosFiles() = default;
+
+hf::Object DosFiles::OpenNames(const Drive& d, const std::vector<std::string>& names, hf::Use use,
+                               hf::Fault* fault) const {
+  return hf::OpenBeneath(d.root, names, use, links_, fault);
+}
 
 // The host entry of directory dir that DOS knows as dosName: an entry whose
 // name is a DOS name and matches without regard to case; the one spelled in
