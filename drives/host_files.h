@@ -116,11 +116,13 @@ Object OpenChild(const Object& root, const Object& parent, const std::vector<std
 std::optional<Info> Look(const Object& object);
 // The entry `name` of directory dir itself, never followed.
 std::optional<Info> LookAt(const Object& dir, const std::string& name);
-// Whether dir holds an entry spelled exactly `name` (byte for byte).
+// Whether dir holds an entry spelled exactly `name` (byte for byte) among
+// those List gives.
 bool HasEntry(const Object& dir, const std::string& name);
-// Every entry's name of directory dir, in no order; false where it cannot
-// be read. Names the host keeps for itself and names that are not UTF-8
-// are left out.
+// Every entry's name of directory dir, in no order, as the host holds it
+// (any bytes on POSIX; UTF-8 of Windows's UTF-16); false where it cannot be
+// read. Entries the host keeps for itself (Windows's device names) and
+// reparse points are left out.
 bool List(const Object& dir, const std::function<void(std::string_view)>& each);
 std::optional<Stamp> StampOf(const Object& dir);
 // The host's clock, coarse as directory times are, in nanoseconds since 1970.
