@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "drives/cp437_names.h"
 #include "drives/dos_files.h"
 #include "fnrun/messages.h"
 #include "fnrun/routine_help.h"
@@ -73,9 +74,10 @@ std::string DosNameFor(Options& o, const std::string& file) {
     std::string name;
     bool asDos = true;
     for (const fs::path& part : rel) {
-      asDos = asDos && DosFiles::DosName(part.string()) == part.string() &&
-              !DosFiles::IsDeviceName(part.string());  // DOS reaches its device, not the file
-      name += (name.empty() ? "" : "\\") + part.string();
+      // None for a device's name too: DOS reaches its device, not the file.
+      const std::optional<std::string> dos = DosFiles::DosNameOf(part.string());
+      asDos = asDos && dos && cp437_names::HostSpelling(*dos) == part.string();
+      if (asDos) name += (name.empty() ? "" : "\\") + *dos;
     }
     if (asDos && name.size() <= kViewerNameMax) return name;
   }
