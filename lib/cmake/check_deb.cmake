@@ -8,8 +8,11 @@
 include(${CMAKE_CURRENT_LIST_DIR}/script_helpers.cmake)
 
 find_program(LINTIAN lintian)
-if(NOT LINTIAN)
-  message(FATAL_ERROR "lintian is not installed (scripts/setup installs it)")
+find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(NOT LINTIAN OR NOT DPKG_SHLIBDEPS)
+  message("Debian packages not checked: lintian or dpkg-dev is not installed "
+          "(scripts/setup package installs them)")
+  return()
 endif()
 
 set(build ${WORK_DIR}/build)
