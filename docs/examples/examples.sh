@@ -88,8 +88,13 @@ run_on_terminal() {
     sleep 0.5
     tmux -L "$socket" send-keys "$key" 2>/dev/null
   done
-  for _ in $(seq 1 80); do
+  # A slow start (a sanitizer build, a busy machine) may miss the keys:
+  # after ten seconds they are typed once more.
+  for i in $(seq 1 80); do
     [ -f "$done" ] && break
+    if [ "$i" -eq 40 ]; then
+      for key in "$@"; do tmux -L "$socket" send-keys "$key" 2>/dev/null; sleep 0.5; done
+    fi
     sleep 0.25
   done
   ran=$((ran + 1))
