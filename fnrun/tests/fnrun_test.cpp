@@ -91,6 +91,18 @@ TEST(Fnrun, SayWritesTheScreenAndDumpShowsIt) {
   EXPECT_EQ(rows[24], std::string(78, ' ') + "ab");  // clipped at the row's end
   EXPECT_EQ(rows[25 + 2].substr(0, 12), "070707070707");
   EXPECT_EQ(rows[25].size(), 160u);
+
+  // COLOR: the text in the pair's attribute, the rest of the row untouched.
+  r = Fnrun({"--dump", "-", "--attrs", "-", "@ 0,0 SAY \"a\" COLOR \"W+/B\"",
+             "@ 0,1 SAY \"bc\" COLOR \"GR+/N\"", "@ 1,0 SAY \"d\" COLOR \"4/7\""});
+  EXPECT_EQ(r.status, kOk) << r.err;
+  EXPECT_EQ(r.out.substr(0, 5), "abc  ");
+  rows.clear();
+  lines = std::istringstream(r.out);
+  for (std::string l; std::getline(lines, l);) rows.push_back(l);
+  ASSERT_EQ(rows.size(), 50u);
+  EXPECT_EQ(rows[25].substr(0, 8), "1F0E0E07");
+  EXPECT_EQ(rows[26].substr(0, 4), "7407");
 }
 
 TEST(Fnrun, ForFortyColumnsTheDumpIsFortyWide) {
@@ -109,6 +121,8 @@ TEST(Fnrun, BadInputIsOneLineAndStatusTwoWithNothingRun) {
       {"--dos-version", "three", "FNDOC(\"11\")"},
       {"--station", "256", "FNDOC(\"11\")"},
       {"FNDOC(\"11\")", "--keys"},
+      {"@ 0,0 SAY \"a\"b\""},
+      {"@ 0,0 SAY \"a\" COLOR \"W+/Q\""},
   };
   for (const auto& args : cases) {
     Result r = Fnrun(args);

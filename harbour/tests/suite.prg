@@ -256,6 +256,14 @@ STATIC PROCEDURE SystemAndSound()
    Check("GRAPHICS", GRAPHICS(), NIL)
    Check("GRAPHICS leaves a blank page", ScreenRow(0), Space(80))
    Check("GRAPHICS blank attribute", ScreenAttr(24, 79), 7)
+   // After the mode set the cursor is home and shown, wherever it was.
+   SetPos(10, 20)
+   SetCursor(0)
+   hb_keyPut(K_SPACE)
+   GRAPHICS()
+   Check("GRAPHICS cursor row", Row(), 0)
+   Check("GRAPHICS cursor column", Col(), 0)
+   Check("GRAPHICS cursor shown", SetCursor(), 1)
    RETURN
 
 STATIC PROCEDURE IndexedByDocumentCode()

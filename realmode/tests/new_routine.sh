@@ -52,7 +52,7 @@ got=$("$build/fnrun" 'FNNEW(41)')
 echo "fnrun: FNNEW(41) = $got"
 
 if ! command -v dosbox >/dev/null; then
-  echo "dosbox is not installed: FNRUN.COM was built with FNNEW, but not run (scripts/setup installs it)"
+  echo "dosbox is not installed: FNRUN.COM was built with FNNEW, but not run (scripts/setup test installs it)"
   exit 77
 fi
 mkdir "$scratch/drive"
