@@ -47,7 +47,7 @@ class HarbourRunTime final : public RunTime {
 };
 
 // The reference form: pointers to the first eight parameters' values.
-struct ReferenceParams : statement::ReferenceArgs {
+struct ReferenceParams : fn::ReferenceArgs {
   ReferenceParams() {
     const int passed = hb_pcount();
     for (int n = 1; n <= passed && n <= kMaxRefParams; ++n) {

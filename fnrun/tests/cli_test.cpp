@@ -156,19 +156,19 @@ TEST(CommandLine, VersionIsTheProjects) {
   EXPECT_EQ(r.out, std::string("fnrun ") + FNLIB_VERSION_STRING + "\n");
 }
 
-TEST(CommandLine, RoutinesListsEveryRoutineOfTheTableWithItsParameters) {
-  std::vector<std::string> table, help;
-  for (const Routine* r : ProgramRun::Table().All()) table.push_back(r->name);
-  for (const RoutineHelp& h : RoutineHelpTable()) help.push_back(h.name);
-  std::sort(table.begin(), table.end());
-  std::sort(help.begin(), help.end());
-  EXPECT_EQ(help, table) << "the help table and the routine table differ";
+TEST(CommandLine, RoutinesListsEveryRoutineOfTheTableWithItsRowsWords) {
   const Result r = Fnrun({"routines"});
   EXPECT_EQ(r.status, kOk);
-  for (const RoutineHelp& h : RoutineHelpTable()) {
-    if (ProgramRun::Table().Find(h.name) != nullptr) {
-      EXPECT_NE(r.out.find(std::string(h.name) + h.parameters), std::string::npos) << h.name;
-    }
+  for (const Routine* routine : ProgramRun::Table().All()) {
+    const std::string call = std::string(routine->name) + routine->about->parameters;
+    const size_t at = r.out.find("  " + call);
+    ASSERT_NE(at, std::string::npos) << call;
+    // Its answer follows, on its line or the next.
+    const size_t end = at + 2 + call.size();
+    const size_t answer = r.out.find_first_not_of(" \n", end);
+    const std::string words = routine->about->answer;
+    EXPECT_EQ(r.out.substr(answer, words.size()), words) << call;
+    EXPECT_LE(std::count(r.out.begin() + end, r.out.begin() + answer, '\n'), 1) << call;
   }
   EXPECT_NE(Fnrun({"--help"}).out.find(r.out), std::string::npos) << "--help lists them too";
   EXPECT_EQ(Fnrun({"routines", "x"}).status, kBadInput);
