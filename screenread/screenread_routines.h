@@ -2,7 +2,6 @@
 #pragma once
 // The routines of this folder, as the table lists them.
 #include "frame/routine_row.h"
-#include "platform/pc.h"
 #include "screenread/screenread.h"
 
 namespace fn {
