@@ -204,8 +204,17 @@ TEST(ManPage, HasEveryOptionOfHelpAndItsSections) {
   EXPECT_EQ(page.find('@'), page.find("@ \\fIROW")) << "a value was left unfilled";
   const size_t routines = page.find(".SH ROUTINES");
   const std::string section = page.substr(routines, page.find(".SH", routines + 1) - routines);
-  for (const Routine* r : ProgramRun::Table().All())
-    EXPECT_NE(section.find(std::string(r->name) + "\\fR("), std::string::npos) << r->name;
+  for (const Routine* r : ProgramRun::Table().All()) {
+    // Each row's entry: its call, then its words, never read as a request.
+    const size_t entry = section.find(".B " + std::string(r->name) + "\\fR(");
+    ASSERT_NE(entry, std::string::npos) << r->name;
+    const size_t words = section.find('\n', entry) + 1;
+    const std::string answer = r->about->answer;
+    const std::string shown = answer[0] == '.' ? "\\&" + answer : answer;
+    if (answer.find_first_of("-\\") == std::string::npos) {
+      EXPECT_EQ(section.substr(words, shown.size() + 1), shown + "\n") << r->name;
+    }
+  }
   size_t count = 0;
   const ExitStatus* statuses = ExitStatuses(&count);
   for (size_t i = 0; i < count; ++i)
