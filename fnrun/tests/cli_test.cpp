@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "fnlib/version.h"
@@ -219,6 +220,92 @@ TEST(ManPage, HasEveryOptionOfHelpAndItsSections) {
   const ExitStatus* statuses = ExitStatuses(&count);
   for (size_t i = 0; i < count; ++i)
     EXPECT_NE(page.find(".IP " + std::to_string(statuses[i].status) + "\n"), std::string::npos);
+}
+
+// What a manual page's line shows, its font changes and escapes taken out.
+std::string Unroff(const std::string& line) {
+  std::string s;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line.compare(i, 3, "\\fB") == 0 || line.compare(i, 3, "\\fR") == 0 ||
+        line.compare(i, 3, "\\fI") == 0) {
+      i += 2;
+    } else if (line.compare(i, 2, "\\-") == 0) {
+      s += '-';
+      ++i;
+    } else {
+      s += line[i];
+    }
+  }
+  return s;
+}
+
+std::string SourceFile(const std::string& path) {
+  std::ifstream f(std::string(FNLIB_SOURCE_DIR) + "/" + path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The table of options is the one truth: --help prints it, and the manual
+// page's OPTIONS and docs/fnrun.md's table give every option with the same
+// argument form, and no other.
+TEST(CommandLine, TheHelpTheManPageAndTheDocsGiveTheTablesOptions) {
+  // name -> argument form, from each OPTIONS entry's first line:
+  // "--dump, --attrs, --tones FILE|-" names three options of one form.
+  std::map<std::string, std::string> man;
+  const std::string page = ManPage();
+  const size_t from = page.find(".SH OPTIONS\n");
+  ASSERT_NE(from, std::string::npos);
+  std::istringstream section(page.substr(from, page.find("\n.SH ", from + 1) - from));
+  std::vector<std::string> entryNames;
+  for (std::string line; std::getline(section, line);) {
+    if (line != ".TP" || !std::getline(section, line)) continue;
+    std::string rest = Unroff(line);
+    std::vector<std::string> names;
+    for (;;) {
+      const size_t end = std::min(rest.find(' '), rest.find(','));
+      names.push_back(rest.substr(0, end));
+      rest = end == std::string::npos ? "" : rest.substr(end);
+      if (rest.rfind(", ", 0) != 0) break;
+      rest = rest.substr(2);
+    }
+    const std::string form = rest.empty() ? "" : rest.substr(1);
+    for (const std::string& n : names) man[n] = form;
+  }
+  for (const OptionSpec& o : OptionTable()) {
+    ASSERT_EQ(man.count(o.name), 1u) << o.name << " is not in the manual page's OPTIONS";
+    EXPECT_EQ(man[o.name], o.value != nullptr ? o.value : "") << o.name;
+    man.erase(o.name);
+  }
+  man.erase("--");  // the end of the options, no option
+  EXPECT_EQ(man.erase("-h"), 1u) << "-h, as --help";
+  for (const auto& [name, form] : man) ADD_FAILURE() << name << " is in the manual page only";
+
+  // docs/fnrun.md: a row for each option, in the table's order, with its
+  // words of --help.
+  const std::string docs = SourceFile("docs/fnrun.md");
+  const size_t table = docs.find("### The options");
+  ASSERT_NE(table, std::string::npos);
+  std::istringstream rows(docs.substr(table, docs.find("\n#", table + 1) - table));
+  std::vector<std::string> documented, expected;
+  for (std::string line; std::getline(rows, line);) {
+    if (line.rfind("| `", 0) != 0) continue;
+    std::string row;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (line.compare(i, 2, "\\|") == 0) ++i;
+      row += line[i];
+    }
+    documented.push_back(row);
+  }
+  for (const OptionSpec& o : OptionTable()) {
+    expected.push_back(std::string("| `") + o.name + (o.value != nullptr ? std::string(" ") + o.value : "") +
+                       "` | " + o.help + " |");
+  }
+  EXPECT_EQ(documented, expected);
+
+  // And --help fits a terminal of 80 columns.
+  std::istringstream help(Fnrun({"--help"}).out);
+  for (std::string line; std::getline(help, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 TEST(Reasons, TheHostsReasonDecidesTheWordsAndTheStatus) {
