@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "fnrun/routine_help.h"
 
+#include "fnrun/messages.h"
 #include "program/program_run.h"
 
 namespace fn::fnrun {
@@ -64,6 +65,18 @@ std::string RoutineManEntries() {
   for (const Routine* r : ProgramRun::Table().All()) {
     s += ".TP\n.B " + Roff(r->name) + "\\fR" + RoffParameters(r->about->parameters) + "\n";
     s += Roff(r->about->answer) + "\n";
+  }
+  return s;
+}
+
+std::string ExitStatusManEntries() {
+  std::string s;
+  size_t count = 0;
+  const ExitStatus* statuses = ExitStatuses(&count);
+  for (size_t i = 0; i < count; ++i) {
+    std::string meaning = statuses[i].meaning;
+    if (!meaning.empty() && meaning[0] >= 'a' && meaning[0] <= 'z') meaning[0] -= 'a' - 'A';
+    s += ".IP " + std::to_string(statuses[i].status) + "\n" + Roff(meaning.c_str()) + ".\n";
   }
   return s;
 }

@@ -218,8 +218,14 @@ TEST(ManPage, HasEveryOptionOfHelpAndItsSections) {
   }
   size_t count = 0;
   const ExitStatus* statuses = ExitStatuses(&count);
-  for (size_t i = 0; i < count; ++i)
-    EXPECT_NE(page.find(".IP " + std::to_string(statuses[i].status) + "\n"), std::string::npos);
+  for (size_t i = 0; i < count; ++i) {
+    // Each status with its meaning from the same table as --help's.
+    const size_t at = page.find(".IP " + std::to_string(statuses[i].status) + "\n");
+    ASSERT_NE(at, std::string::npos) << statuses[i].status;
+    const std::string meaning = statuses[i].meaning;
+    EXPECT_EQ(page.compare(page.find('\n', at) + 2, meaning.size() - 1, meaning, 1), 0)
+        << statuses[i].status;
+  }
 }
 
 // What a manual page's line shows, its font changes and escapes taken out.
