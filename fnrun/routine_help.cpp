@@ -55,7 +55,7 @@ std::string RoutineList() {
     } else {
       call += "\n" + std::string(24, ' ');
     }
-    s += call + r->about->answer + '\n';
+    s += call + r->about->help + '\n';
   }
   return s;
 }
@@ -64,7 +64,7 @@ std::string RoutineManEntries() {
   std::string s;
   for (const Routine* r : ProgramRun::Table().All()) {
     s += ".TP\n.B " + Roff(r->name) + "\\fR" + RoffParameters(r->about->parameters) + "\n";
-    s += Roff(r->about->answer) + "\n";
+    s += Roff(r->about->help) + "\n";
   }
   return s;
 }

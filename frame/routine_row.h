@@ -57,8 +57,8 @@ enum class Takes : uint8_t {
 
 struct RoutineAbout {
   const char* parameters;  // as a call writes them: "(row, col)"
-  const char* answer;      // a line of help: what it answers
-  Answer answers;
+  const char* help;        // a line of help: what it answers
+  Answer answers;          // what every answer is, whatever it is given
   Reach reach = Reach::Nothing;
   Takes takes = Takes::Name;
   bool showsFiles = false;  // shows a file's text on the screen

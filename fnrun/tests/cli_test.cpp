@@ -167,7 +167,7 @@ TEST(CommandLine, RoutinesListsEveryRoutineOfTheTableWithItsRowsWords) {
     // Its answer follows, on its line or the next.
     const size_t end = at + 2 + call.size();
     const size_t answer = r.out.find_first_not_of(" \n", end);
-    const std::string words = routine->about->answer;
+    const std::string words = routine->about->help;
     EXPECT_EQ(r.out.substr(answer, words.size()), words) << call;
     EXPECT_LE(std::count(r.out.begin() + end, r.out.begin() + answer, '\n'), 1) << call;
   }
@@ -210,7 +210,7 @@ TEST(ManPage, HasEveryOptionOfHelpAndItsSections) {
     const size_t entry = section.find(".B " + std::string(r->name) + "\\fR(");
     ASSERT_NE(entry, std::string::npos) << r->name;
     const size_t words = section.find('\n', entry) + 1;
-    const std::string answer = r->about->answer;
+    const std::string answer = r->about->help;
     const std::string shown = answer[0] == '.' ? "\\&" + answer : answer;
     if (answer.find_first_of("-\\") == std::string::npos) {
       EXPECT_EQ(section.substr(words, shown.size() + 1), shown + "\n") << r->name;

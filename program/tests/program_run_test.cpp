@@ -67,7 +67,7 @@ TEST(ProgramRun, TheTableHoldsTheApplicationsRoutines) {
 TEST(ProgramRun, EveryRowTellsItsParametersAndAnswer) {
   for (const Routine* r : ProgramRun::Table().All()) {
     ASSERT_NE(r->about, nullptr) << r->name;
-    const std::string parameters = r->about->parameters, answer = r->about->answer;
+    const std::string parameters = r->about->parameters, answer = r->about->help;
     EXPECT_TRUE(parameters.size() >= 2 && parameters.front() == '(' && parameters.back() == ')')
         << r->name << parameters;
     EXPECT_FALSE(answer.empty()) << r->name;
