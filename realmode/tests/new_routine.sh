@@ -26,7 +26,8 @@ fi
 # The routine: a member of WindowMover, its row, its file, named in
 # window/ (a folder of several files) and nowhere else.
 folder=$tree/window
-grep -q '^class WindowMover {$' "$folder/window_mover.h"
+grep -q '^class WindowMover {$' "$folder/window_mover.h" ||
+  { echo "new_routine.sh: window/window_mover.h has no class WindowMover"; exit 1; }
 sed -i '/^class WindowMover {$/,/^ public:$/ s|^ public:$|&\n  void FNNEW(RunTime\& rt);|' "$folder/window_mover.h"
 sed -i 's|static constexpr RoutineRow<WindowMover> rows\[\] = {|&\n      {"FNNEW", \&WindowMover::FNNEW, {"(n)", "n and one more", Answer::Number(-32768, 32767)}},|' \
   "$folder/window_routines.h"
