@@ -187,7 +187,7 @@ void Run(RealPc& pc, const statement::Statement& st) {
   pc.RoutineStarted();
   const auto* routine = static_cast<const DosRoutine*>(st.routine);
   if (routine->referenceForm) {
-    statement::ReferenceArgs refs;
+    fn::ReferenceArgs refs;
     gFrame.ReferenceArgs(refs);
     routine->Call(gFrame, refs.refs, refs.count);
   } else {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "fnlib/version.h"
@@ -156,19 +157,19 @@ TEST(CommandLine, VersionIsTheProjects) {
   EXPECT_EQ(r.out, std::string("fnrun ") + FNLIB_VERSION_STRING + "\n");
 }
 
-TEST(CommandLine, RoutinesListsEveryRoutineOfTheTableWithItsParameters) {
-  std::vector<std::string> table, help;
-  for (const Routine* r : ProgramRun::Table().All()) table.push_back(r->name);
-  for (const RoutineHelp& h : RoutineHelpTable()) help.push_back(h.name);
-  std::sort(table.begin(), table.end());
-  std::sort(help.begin(), help.end());
-  EXPECT_EQ(help, table) << "the help table and the routine table differ";
+TEST(CommandLine, RoutinesListsEveryRoutineOfTheTableWithItsRowsWords) {
   const Result r = Fnrun({"routines"});
   EXPECT_EQ(r.status, kOk);
-  for (const RoutineHelp& h : RoutineHelpTable()) {
-    if (ProgramRun::Table().Find(h.name) != nullptr) {
-      EXPECT_NE(r.out.find(std::string(h.name) + h.parameters), std::string::npos) << h.name;
-    }
+  for (const Routine* routine : ProgramRun::Table().All()) {
+    const std::string call = std::string(routine->name) + routine->about->parameters;
+    const size_t at = r.out.find("  " + call);
+    ASSERT_NE(at, std::string::npos) << call;
+    // Its answer follows, on its line or the next.
+    const size_t end = at + 2 + call.size();
+    const size_t answer = r.out.find_first_not_of(" \n", end);
+    const std::string words = routine->about->help;
+    EXPECT_EQ(r.out.substr(answer, words.size()), words) << call;
+    EXPECT_LE(std::count(r.out.begin() + end, r.out.begin() + answer, '\n'), 1) << call;
   }
   EXPECT_NE(Fnrun({"--help"}).out.find(r.out), std::string::npos) << "--help lists them too";
   EXPECT_EQ(Fnrun({"routines", "x"}).status, kBadInput);
@@ -204,12 +205,113 @@ TEST(ManPage, HasEveryOptionOfHelpAndItsSections) {
   EXPECT_EQ(page.find('@'), page.find("@ \\fIROW")) << "a value was left unfilled";
   const size_t routines = page.find(".SH ROUTINES");
   const std::string section = page.substr(routines, page.find(".SH", routines + 1) - routines);
-  for (const Routine* r : ProgramRun::Table().All())
-    EXPECT_NE(section.find(std::string(r->name) + "\\fR("), std::string::npos) << r->name;
+  for (const Routine* r : ProgramRun::Table().All()) {
+    // Each row's entry: its call, then its words, never read as a request.
+    const size_t entry = section.find(".B " + std::string(r->name) + "\\fR(");
+    ASSERT_NE(entry, std::string::npos) << r->name;
+    const size_t words = section.find('\n', entry) + 1;
+    const std::string answer = r->about->help;
+    const std::string shown = answer[0] == '.' ? "\\&" + answer : answer;
+    if (answer.find_first_of("-\\") == std::string::npos) {
+      EXPECT_EQ(section.substr(words, shown.size() + 1), shown + "\n") << r->name;
+    }
+  }
   size_t count = 0;
   const ExitStatus* statuses = ExitStatuses(&count);
-  for (size_t i = 0; i < count; ++i)
-    EXPECT_NE(page.find(".IP " + std::to_string(statuses[i].status) + "\n"), std::string::npos);
+  for (size_t i = 0; i < count; ++i) {
+    // Each status with its meaning from the same table as --help's.
+    const size_t at = page.find(".IP " + std::to_string(statuses[i].status) + "\n");
+    ASSERT_NE(at, std::string::npos) << statuses[i].status;
+    const std::string meaning = statuses[i].meaning;
+    EXPECT_EQ(page.compare(page.find('\n', at) + 2, meaning.size() - 1, meaning, 1), 0)
+        << statuses[i].status;
+  }
+}
+
+// What a manual page's line shows, its font changes and escapes taken out.
+std::string Unroff(const std::string& line) {
+  std::string s;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line.compare(i, 3, "\\fB") == 0 || line.compare(i, 3, "\\fR") == 0 ||
+        line.compare(i, 3, "\\fI") == 0) {
+      i += 2;
+    } else if (line.compare(i, 2, "\\-") == 0) {
+      s += '-';
+      ++i;
+    } else {
+      s += line[i];
+    }
+  }
+  return s;
+}
+
+std::string SourceFile(const std::string& path) {
+  std::ifstream f(std::string(FNLIB_SOURCE_DIR) + "/" + path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The table of options is the one truth: --help prints it, and the manual
+// page's OPTIONS and docs/fnrun.md's table give every option with the same
+// argument form, and no other.
+TEST(CommandLine, TheHelpTheManPageAndTheDocsGiveTheTablesOptions) {
+  // name -> argument form, from each OPTIONS entry's first line:
+  // "--dump, --attrs, --tones FILE|-" names three options of one form.
+  std::map<std::string, std::string> man;
+  const std::string page = ManPage();
+  const size_t from = page.find(".SH OPTIONS\n");
+  ASSERT_NE(from, std::string::npos);
+  std::istringstream section(page.substr(from, page.find("\n.SH ", from + 1) - from));
+  std::vector<std::string> entryNames;
+  for (std::string line; std::getline(section, line);) {
+    if (line != ".TP" || !std::getline(section, line)) continue;
+    std::string rest = Unroff(line);
+    std::vector<std::string> names;
+    for (;;) {
+      const size_t end = std::min(rest.find(' '), rest.find(','));
+      names.push_back(rest.substr(0, end));
+      rest = end == std::string::npos ? "" : rest.substr(end);
+      if (rest.rfind(", ", 0) != 0) break;
+      rest = rest.substr(2);
+    }
+    const std::string form = rest.empty() ? "" : rest.substr(1);
+    for (const std::string& n : names) man[n] = form;
+  }
+  for (const OptionSpec& o : OptionTable()) {
+    ASSERT_EQ(man.count(o.name), 1u) << o.name << " is not in the manual page's OPTIONS";
+    EXPECT_EQ(man[o.name], o.value != nullptr ? o.value : "") << o.name;
+    man.erase(o.name);
+  }
+  man.erase("--");  // the end of the options, no option
+  EXPECT_EQ(man.erase("-h"), 1u) << "-h, as --help";
+  for (const auto& [name, form] : man) ADD_FAILURE() << name << " is in the manual page only";
+
+  // docs/fnrun.md: a row for each option, in the table's order, with its
+  // words of --help.
+  const std::string docs = SourceFile("docs/fnrun.md");
+  const size_t table = docs.find("### The options");
+  ASSERT_NE(table, std::string::npos);
+  std::istringstream rows(docs.substr(table, docs.find("\n#", table + 1) - table));
+  std::vector<std::string> documented, expected;
+  for (std::string line; std::getline(rows, line);) {
+    if (line.rfind("| `", 0) != 0) continue;
+    std::string row;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (line.compare(i, 2, "\\|") == 0) ++i;
+      row += line[i];
+    }
+    documented.push_back(row);
+  }
+  for (const OptionSpec& o : OptionTable()) {
+    expected.push_back(std::string("| `") + o.name + (o.value != nullptr ? std::string(" ") + o.value : "") +
+                       "` | " + o.help + " |");
+  }
+  EXPECT_EQ(documented, expected);
+
+  // And --help fits a terminal of 80 columns.
+  std::istringstream help(Fnrun({"--help"}).out);
+  for (std::string line; std::getline(help, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 TEST(Reasons, TheHostsReasonDecidesTheWordsAndTheStatus) {
