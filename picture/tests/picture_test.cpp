@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +54,40 @@ TEST(TitlePicture, GeneratorRebuildsTheCommittedFile) {
   // Without an output file it says so and fails.
   const std::string bare = std::string("\"") + MAKE_PICTURE + "\" 2>/dev/null";
   EXPECT_NE(std::system(bare.c_str()), 0);
+}
+
+// An output that cannot be made or written is a failure, said once, and
+// never a success: a build would go on with no picture or half of one.
+TEST(TitlePicture, GeneratorFailsWhenItCannotWriteItsOutput) {
+  const auto dir = std::filesystem::path(testing::TempDir());
+  const auto said = dir / "make_picture_said.txt";
+  const struct {
+    std::string out;
+    std::string says;
+  } cases[] = {
+      {(dir / "no_such_folder" / "title.pic").string(), "make_picture: cannot create "},
+#ifndef _WIN32
+      {"/dev/full", "make_picture: cannot write /dev/full"},
+#endif
+  };
+  for (const auto& c : cases) {
+    std::string command = std::string("\"") + MAKE_PICTURE + "\" \"" + c.out + "\" 2>\"" +
+                          said.string() + "\"";
+#ifdef _WIN32
+    command = "\"" + command + "\"";
+#endif
+    int status = std::system(command.c_str());
+#ifndef _WIN32
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    status = WEXITSTATUS(status);
+#endif
+    EXPECT_EQ(status, 1) << command;
+    const auto text = ReadFile(said);
+    const std::string message(text.begin(), text.end());
+    EXPECT_EQ(message.rfind(c.says, 0), 0u) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  }
+  std::filesystem::remove(said);
 }
 
 TEST(TitlePicture, ProgramHoldsTheCommittedFile) {
