@@ -3,7 +3,14 @@
 #include <fnlib/fnlib.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/testing/temp_dir.h"
+#ifndef _WIN32
+#include "platform/testing/tmux.h"
+#endif
 
 namespace {
 
@@ -97,6 +104,30 @@ TEST(PublicApi, ParametersAsARoutineReadsThem) {
   }
 }
 
+// A numeric parameter given as another kind reads 0, as Clipper's
+// parameter reading gives it: row 0, column 0.
+TEST(PublicApi, ANumberGivenAsAnotherKindReadsZero) {
+  fnlib::Run run;
+  run.Say(0, 0, "AB");
+  run.Say(1, 0, "CD");
+  const Value one = Value::Integer(1);
+  const struct {
+    Value row, column;
+    const char* cell;
+  } cases[] = {
+      {one, one, "D"},
+      {Value::Character("1"), one, "B"},
+      {Value::Logical(true), one, "B"},
+      {Value(), one, "B"},
+      {one, Value::Character("1"), "C"},
+      {one, Value::Logical(true), "C"},
+      {one, Value(), "C"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(run.Call("FNCURCHR", {c.row, c.column}).Text(), c.cell)
+        << c.row.Literal() << ", " << c.column.Literal();
+}
+
 TEST(PublicApi, TextScreenReadAndWritten) {
   fnlib::Run run;
   run.Say(3, 78, "abc", 0x1E);  // cut at the row's end
@@ -139,5 +170,47 @@ TEST(PublicApi, EachRunStartsAfresh) {
   EXPECT_EQ(second.Call("DOSVER").Number(), 5);
   EXPECT_EQ(second.CharAt(0, 0), ' ');
 }
+
+#ifndef _WIN32  // the console's own run is in host/windows/tests
+// On a terminal the host PC shows the screen there and takes its keys from
+// it; the terminal is given back when the run ends. The test runs itself
+// in a tmux window for that, with the folder of drive C: in the
+// environment.
+constexpr const char* kOnTerminal = "FNLIB_API_TEST_ON_TERMINAL";
+
+int CallOnTheTerminal(const char* root) {
+  std::string viewed;
+  {
+    fnlib::Options options;
+    options.host = true;
+    options.root = root;
+    fnlib::Run run(options);
+    run.Say(0, 0, "Drawn through the API", 0x1E);
+    viewed = run.Call("FNVIEW", {Value::Character("NOTE.TXT")}).Literal();
+  }
+  std::printf("viewed=%s\n", viewed.c_str());
+  return 0;
+}
+
+TEST(PublicApiOnTerminal, ShowsTheScreenTakesItsKeysAndGivesItBack) {
+  if (const char* root = std::getenv(kOnTerminal)) std::_Exit(CallOnTheTerminal(root));
+  ASSERT_TRUE(fn::test::HaveTmux()) << "tmux is needed for this test";
+  fn::test::TempDir dir("fnlib-api-tty");
+  dir.Write("NOTE.TXT", "a note in the viewer\n");
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  fn::test::Tmux t(80, 25,
+                   std::string(kOnTerminal) + "=" + fn::test::Quote(dir.Path().string()) + " " +
+                       fn::test::Quote(self) +
+                       " --gtest_filter=PublicApiOnTerminal.*; echo api-exit=$?; sleep 600");
+  ASSERT_TRUE(t.Started());
+  const std::string shown = t.WaitForText("a note in the viewer");
+  EXPECT_NE(shown.find("a note in the viewer"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("viewed="), std::string::npos) << "the viewer waits for a key";
+  t.Send("Escape");
+  const std::string after = t.WaitForText("api-exit=");
+  EXPECT_NE(after.find("viewed=.T.\napi-exit=0"), std::string::npos) << after;
+  EXPECT_EQ(after.find("a note in the viewer"), std::string::npos) << "the screen is given back";
+}
+#endif
 
 }  // namespace
