@@ -22,6 +22,7 @@
 #include <term.h>
 
 #include "host/terminfo.h"
+#include "platform/testing/tmux.h"
 
 namespace fn::host {
 namespace {
@@ -131,40 +132,6 @@ std::string KeysRead(Terminal& terminal, ModelPc& pc, int count) {
   return keys;
 }
 
-// A terminal description of the test's own, compiled by tic into a folder
-// that TERMINFO names: xterm with 16 colours and a keypad Enter that sends
-// a sequence of its own, so that ncurses reports it as KEY_ENTER.
-class PrivateTerminfo {
- public:
-  PrivateTerminfo() {
-    char dir[] = "/tmp/fnlib-terminfo-XXXXXX";
-    if (mkdtemp(dir) == nullptr) return;
-    dir_ = dir;
-    const std::string source = dir_ + "/fnlib-test.src";
-    FILE* f = std::fopen(source.c_str(), "w");
-    if (f == nullptr) return;
-    std::fputs(
-        "fnlib-test|xterm with 16 colours and a keypad Enter of its own,\n"
-        "\tcolors#16, pairs#256, kent=\\EOZ,\n"
-        "\tsetaf=\\E[%?%p1%{8}%<%t3%p1%d%e9%p1%{8}%-%d%;m,\n"
-        "\tsetab=\\E[%?%p1%{8}%<%t4%p1%d%e10%p1%{8}%-%d%;m,\n"
-        "\tuse=xterm,\n",
-        f);
-    std::fclose(f);
-    const std::string tic = "tic -o '" + dir_ + "' '" + source + "' >/dev/null 2>&1";
-    made_ = std::system(tic.c_str()) == 0;
-  }
-  ~PrivateTerminfo() {
-    if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
-  bool Made() const { return made_; }
-  const std::string& Dir() const { return dir_; }
-
- private:
-  std::string dir_;
-  bool made_ = false;
-};
-
 TEST(Terminal, KeysTheTerminalSendsAreThePcsKeys) {
   const ChildRun run = Converse(
       "xterm",
@@ -184,7 +151,7 @@ TEST(Terminal, KeysTheTerminalSendsAreThePcsKeys) {
   EXPECT_NE(run.output.find("KEYS 0D:1C 00:55S 00:54S 00:3C \r\n"), std::string::npos) << run.output;
 
   // A keypad Enter that the description names (ncurses's KEY_ENTER).
-  PrivateTerminfo terminfo;
+  test::PrivateTerminfo terminfo;
   ASSERT_TRUE(terminfo.Made()) << "tic is needed for this test";
   const std::string dir = terminfo.Dir();
   const ChildRun own = Converse(
