@@ -95,7 +95,7 @@ TEST(CommandLine, ShownKeepsTextAndUtf8AndEscapesTheRest) {
   } cases[] = {
       {"D:\\LEDGER 'x' \"y\"", "D:\\LEDGER 'x' \"y\""},
       {"\xE2\x95\x94\xE2\x95\x90", "\xE2\x95\x94\xE2\x95\x90"},  // ╔═ stays
-      {"caf\xC3\xA9 \xC2\xA0\xDF\xBF", "caf\xC3\xA9 \xC2\xA0\xDF\xBF"},  // two bytes each
+      {"caf\xC3\xA9 \xC2\xA0\xD0\x96\xDF\xBF", "caf\xC3\xA9 \xC2\xA0\xD0\x96\xDF\xBF"},  // two bytes
       {"\xF0\x9F\x93\x92", "\xF0\x9F\x93\x92"},                  // four
       {"a\tb\rc\nd", "a\\x09b\\x0Dc\\x0Ad"},
       {"\x1B[2J\x7F", "\\x1B[2J\\x7F"},
