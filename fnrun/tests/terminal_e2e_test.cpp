@@ -267,13 +267,18 @@ TEST(FnrunOnTerminal, CellsCursorAndColoursAreWhereThePageHasThem) {
   EXPECT_EQ(rows[7], "");
   EXPECT_EQ(rows[10], "caf\u00e9 \u00bd \u00f1 \u00dc \u00a3");
   EXPECT_EQ(rows[24], std::string(70, ' ') + "last row");
-  EXPECT_EQ(t.Cursor(), "78,24,1") << "after the SAY on the last row";
+  EXPECT_EQ(t.WaitForCursor("78,24,1"), "78,24,1") << "after the SAY on the last row";
   const auto cells = t.Cells();
   ASSERT_GT(cells.size(), 3u);
   ASSERT_GT(cells[3].size(), 4u);
   EXPECT_EQ(cells[3][4].glyph, "Q");
   EXPECT_EQ(cells[3][4].fg, 248) << "light grey, #aaaaaa: the ramp's #a8a8a8";
   EXPECT_EQ(cells[3][4].bg, 16);
+}
+
+// An 80 x 25 window is all in once its last cell has its colours.
+bool AllDrawn(const std::vector<std::vector<test::WindowCell>>& cells) {
+  return cells.size() >= 25 && cells[24].size() >= 80 && cells[24][79].bg >= 0;
 }
 
 // A sixteen-colour terminal (a description of the test's own) shows the
@@ -287,9 +292,8 @@ TEST(FnrunOnTerminal, BrightBackgroundsOnASixteenColourTerminal) {
   Tmux t(80, 25,
          "export TERMINFO=" + Quote(terminfo.Dir()) + " TERM=fnlib-test; " + Script("picture"));
   ASSERT_TRUE(t.Started());
-  t.WaitForText("\u2580");
   std::set<int> backgrounds, foregrounds;
-  for (const auto& row : t.Cells())
+  for (const auto& row : t.WaitForCells(AllDrawn))
     for (const auto& cell : row) {
       backgrounds.insert(cell.bg);
       if (cell.glyph == "\u2580") foregrounds.insert(cell.fg);
@@ -317,8 +321,7 @@ TEST(FnrunOnTerminal, AModeSixPictureKeepsThinLinesInHalfBlocks) {
              Script("--mode 6 --quiet " + Quote("@ 0,0 SAY \"" + lit + "\"") + " " +
                     Quote("SOUND(440,9000)")));
   ASSERT_TRUE(t.Started());
-  t.WaitForText("\u2580");
-  const auto cells = t.Cells();
+  const auto cells = t.WaitForCells(AllDrawn);
   ASSERT_GE(cells.size(), 25u);
   // Scan lines 0 and 2, from the SAY on row 0: the top row's upper halves.
   int white = 0, first = 80, last = -1;

@@ -160,6 +160,25 @@ class Tmux {
       std::this_thread::sleep_for(30ms);
     }
   }
+  // The same for the cells, colours and all.
+  template <typename Pred>
+  std::vector<std::vector<WindowCell>> WaitForCells(Pred done,
+                                                    std::chrono::milliseconds timeout = 20s) {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+      auto cells = Cells();
+      if (done(cells) || std::chrono::steady_clock::now() > until) return cells;
+      std::this_thread::sleep_for(30ms);
+    }
+  }
+  std::string WaitForCursor(const std::string& want) {
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    for (;;) {
+      const std::string at = Cursor();
+      if (at == want || std::chrono::steady_clock::now() > until) return at;
+      std::this_thread::sleep_for(30ms);
+    }
+  }
   std::string WaitForScreen(const std::string& want) {
     return WaitFor([&](const std::string& s) { return s == want; });
   }
