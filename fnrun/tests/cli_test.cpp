@@ -96,6 +96,8 @@ TEST(CommandLine, ShownKeepsTextAndUtf8AndEscapesTheRest) {
   } cases[] = {
       {"D:\\LEDGER 'x' \"y\"", "D:\\LEDGER 'x' \"y\""},
       {"\xE2\x95\x94\xE2\x95\x90", "\xE2\x95\x94\xE2\x95\x90"},  // ╔═ stays
+      {"caf\xC3\xA9 \xC2\xA0\xD0\x96\xDF\xBF", "caf\xC3\xA9 \xC2\xA0\xD0\x96\xDF\xBF"},  // two bytes
+      {"\xF0\x9F\x93\x92", "\xF0\x9F\x93\x92"},                  // four
       {"a\tb\rc\nd", "a\\x09b\\x0Dc\\x0Ad"},
       {"\x1B[2J\x7F", "\\x1B[2J\\x7F"},
       {"\xC2\x9B"
@@ -128,6 +130,16 @@ TEST(CommandLine, NearNamesAreSuggested) {
       {{"--keys", "Hyper", "DOSVER()"}, "(the names are a printable character or Esc Enter"},
       {{"--dumb", "-"}, "unknown option --dumb (did you mean --dump?)"},
       {{"--heedless"}, "(did you mean --headless?)"},
+      // Up to a third of a word's letters may be wrong.
+      {{"FNVXXW(1)"}, "unknown routine FNVXXW (did you mean FNVIEW?)"},
+      // Too far for a typo, but the start of a name or a name's start.
+      {{"--keys", "Back", "DOSVER()"}, "unknown key name Back (did you mean Backspace?)"},
+      {{"--keys", "s-back", "DOSVER()"}, "(did you mean S-Backspace?)"},
+      {{"fnviewfile(\"A\")"}, "unknown routine FNVIEWFILE (did you mean FNVIEW?)"},
+      {{"rout"}, "unknown command rout (did you mean routines?)"},
+      // An unknown name in any case is shown as the table spells names.
+      {{"fnza(1)"}, "unknown routine FNZA in: fnza(1)"},
+      {{"fnz(1)"}, "unknown routine FNZ in: fnz(1)"},
   };
   for (const auto& c : cases) {
     const Result r = Fnrun(c.args);
@@ -138,6 +150,10 @@ TEST(CommandLine, NearNamesAreSuggested) {
   // Nothing near: no guess.
   EXPECT_EQ(Fnrun({"QQQQQQ(1)"}).err.find("did you mean"), std::string::npos);
   EXPECT_EQ(Fnrun({"--bogus"}).err.find("did you mean"), std::string::npos);
+  // Two wrong of five is more than a third; one letter starts too much.
+  EXPECT_EQ(Fnrun({"FNDXX(1)"}).err, "fnrun: unknown routine FNDXX in: FNDXX(1)\n");
+  EXPECT_EQ(Fnrun({"v"}).err, "fnrun: unknown command v (see fnrun --help)\n");
+  EXPECT_EQ(Fnrun({"--keys", "P", "DOSVER()"}).status, kOk) << "a character is a key";
 }
 
 TEST(CommandLine, EditDistanceCountsEachKindOfTypoOnce) {
@@ -540,6 +556,95 @@ TEST(Headless, WhyIsSaidOnceAndABadTermSuggestsHeadless) {
   std::ostringstream out2, err2;
   EXPECT_EQ(Main({"GRAPHICS()"}, out2, err2, &term), kFailed);
   EXPECT_EQ(err2.str(), "fnrun: cannot use this terminal (TERM=): run with --headless\n");
+}
+
+// The sound device is ALSA's "default" as a configuration of the test's own
+// defines it: a file of the samples sent, or no device at all.
+class AlsaDevice {
+ public:
+  AlsaDevice() {
+    const char* was = std::getenv("ALSA_CONFIG_PATH");
+    if (was != nullptr) saved_ = was;
+    hadOne_ = was != nullptr;
+  }
+  ~AlsaDevice() {
+    if (hadOne_) {
+      ::setenv("ALSA_CONFIG_PATH", saved_.c_str(), 1);
+    } else {
+      ::unsetenv("ALSA_CONFIG_PATH");
+    }
+  }
+  // Every sample sent goes to `samples`, raw.
+  void IntoFile(const test::TempDir& t, const fs::path& samples) {
+    Use(t, "pcm.!default {\n  type file\n  slave.pcm \"nothing\"\n  file \"" + samples.string() +
+               "\"\n  format \"raw\"\n}\npcm.nothing { type null }\n");
+  }
+  void None(const test::TempDir& t) { Use(t, "# no devices\n"); }
+
+ private:
+  void Use(const test::TempDir& t, const std::string& text) {
+    const std::string name = "alsa-" + std::to_string(configs_++) + ".conf";
+    t.Write(name, text);
+    ::setenv("ALSA_CONFIG_PATH", (t.Path() / name).c_str(), 1);
+  }
+  std::string saved_;
+  bool hadOne_ = false;
+  static inline int configs_ = 0;  // ALSA reads a configuration again when its name changes
+};
+
+#if __has_include(<alsa/asoundlib.h>)
+constexpr bool kWithAlsa = true;
+#else
+constexpr bool kWithAlsa = false;
+#endif
+
+// On a terminal each tone sounds on the device, which is opened once for
+// the run: it gets the very samples of the WAV file. Without a device each
+// tone rings the bell; --quiet silences both.
+TEST(Sound, TheDeviceGetsTheWavFilesSamplesAndQuietSilencesIt) {
+  test::TempDir t;
+  const fs::path samples = t.Path() / "device.raw", wav = t.Path() / "run.wav";
+  // One pitch: the device starts the wave afresh at a new pitch, the file
+  // only after a silence.
+  const std::vector<std::string> tones = {"SOUND(440,20)", "SOUND(440,10)", "SOUND(440,20)"};
+  const struct {
+    bool device, quiet;
+    int bells;
+  } cases[] = {
+      {true, false, kWithAlsa ? 0 : 3},
+      {true, true, 0},
+      {false, false, 3},
+      {false, true, 0},
+  };
+  for (const auto& c : cases) {
+    AlsaDevice alsa;
+    fs::remove(samples);
+    if (c.device) {
+      alsa.IntoFile(t, samples);
+    } else {
+      alsa.None(t);
+    }
+    std::vector<std::string> args = {"--wav", wav.string()};
+    if (c.quiet) args.push_back("--quiet");
+    args.insert(args.end(), tones.begin(), tones.end());
+    host::FakeConsole console;
+    const Result r = Fnrun(args, &console);
+    ASSERT_EQ(r.status, kOk) << r.err;
+    EXPECT_EQ(console.bells, c.bells) << "device " << c.device << " quiet " << c.quiet;
+    const std::string written = test::ReadFile(wav);
+    ASSERT_GT(written.size(), 44u);
+    const std::string sent = test::ReadFile(samples);
+    if (c.device && !c.quiet && kWithAlsa) {
+      // The device is sent whole samples as the tones go, the file rounds
+      // the run's length once: at most the last sample is not sent.
+      EXPECT_LE(written.size() - 44 - sent.size(), 2u) << sent.size();
+      EXPECT_GT(sent.size(), 5000u);
+      EXPECT_TRUE(sent == written.substr(44, sent.size()))
+          << "the device's samples differ from the WAV file's";
+    } else {
+      EXPECT_EQ(sent, "") << "device " << c.device << " quiet " << c.quiet;
+    }
+  }
 }
 
 }  // namespace
