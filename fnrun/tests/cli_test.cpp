@@ -604,16 +604,17 @@ constexpr bool kWithAlsa = false;
 TEST(Sound, TheDeviceGetsTheWavFilesSamplesAndQuietSilencesIt) {
   test::TempDir t;
   const fs::path samples = t.Path() / "device.raw", wav = t.Path() / "run.wav";
-  // One pitch: the device starts the wave afresh at a new pitch, the file
-  // only after a silence.
-  const std::vector<std::string> tones = {"SOUND(440,20)", "SOUND(440,10)", "SOUND(440,20)"};
+  // Back-to-back pitches: each new pitch starts its wave afresh, on the
+  // device as in the file.
+  const std::vector<std::string> tones = {"SOUND(440,20)", "SOUND(523,10)", "SOUND(440,20)",
+                                          "SOUND(0,3)", "SOUND(440,7)"};
   const struct {
     bool device, quiet;
     int bells;
   } cases[] = {
-      {true, false, kWithAlsa ? 0 : 3},
+      {true, false, kWithAlsa ? 0 : 4},
       {true, true, 0},
-      {false, false, 3},
+      {false, false, 4},  // the silence rings no bell
       {false, true, 0},
   };
   for (const auto& c : cases) {
