@@ -3,6 +3,7 @@
 #include "host/console_posix.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/time.h>
@@ -329,8 +330,14 @@ void TerminalConsole::Busy(bool busy) {
 void TerminalConsole::Restore() {
   if (screen_ == nullptr) return;
   Busy(false);  // no timer may set the program's modes once the shell's are back
-  // The writer's colours and hidden cursor are unknown to ncurses.
-  if (writer_) Send(writer_->Leave());
+  // The writer's colours and hidden cursor are unknown to ncurses. A
+  // terminal that has gone takes nothing back, and that is no error here.
+  if (writer_) {
+    try {
+      Send(writer_->Leave());
+    } catch (const TerminalError&) {
+    }
+  }
   writer_.reset();
   endwin();
   delscreen(screen_);
@@ -384,7 +391,12 @@ Key TerminalConsole::WaitKey(ModelPc& pc) {
       doupdate();
     const int r = wget_wch(stdscr, &ch);
     if (r == ERR) {
-      // A terminal that is gone answers every read at once with nothing.
+      // A terminal that is gone answers every read at once with nothing,
+      // and is readable (at its end) when asked; a read a signal broke off
+      // leaves nothing to read, and is no failure however often the
+      // program's timers fire.
+      pollfd in{STDIN_FILENO, POLLIN, 0};
+      if (::poll(&in, 1, 0) == 0) continue;
       if (++failures > 100) throw TerminalError("the terminal gives no more keys");
       continue;
     }

@@ -248,10 +248,55 @@ TEST(Terminal, InterruptedReadsAreCountedInARowNotInAll) {
         return 0;
       },
       // In one wait: interrupted reads, a key the PC has not (the euro
-      // sign), more of them, and so on, then a key.
-      {{"WAITING", "\u20ac", 35}, {"", "\u20ac", 35}, {"", "\u20ac", 35}, {"", "a", 35}});
+      // sign), more of them, and so on, then a key; a program whose timer
+      // fires often interrupts a wait far more than a hundred times.
+      {{"WAITING", "\u20ac", 35}, {"", "\u20ac", 35}, {"", "\u20ac", 35}, {"", "a", 250}});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("KEYS 61:1E "), std::string::npos) << run.output;
+}
+
+// A terminal that hangs up while a routine waits is gone: the wait ends
+// with the terminal's error rather than reading nothing for ever.
+TEST(Terminal, AWaitOnATerminalThatHungUpEnds) {
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    setenv("TERM", "xterm", 1);
+    ModelPc pc;
+    int status = 3;
+    {
+      TerminalConsole terminal;
+      terminal.Show(pc);
+      std::signal(SIGHUP, SIG_IGN);  // the hang-up itself ends nothing here
+      std::fputs("WAITING", stderr);
+      try {
+        KeysRead(terminal, pc, 1);
+      } catch (const TerminalError& e) {
+        status = std::string(e.what()) == "the terminal gives no more keys" ? 0 : 4;
+      }
+    }
+    std::_Exit(status);
+  }
+  ASSERT_GT(pid, 0);
+  std::string output;
+  char buf[256];
+  while (output.find("WAITING") == std::string::npos) {
+    pollfd ready{master, POLLIN, 0};
+    if (poll(&ready, 1, 10000) <= 0) break;
+    const ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    output.append(buf, static_cast<size_t>(n));
+  }
+  close(master);  // the terminal goes
+  int status = 0;
+  for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (waitpid(pid, &status, WNOHANG) == 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "the wait went on after the terminal hung up";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(Terminal, ABadTermIsRefusedWithItsNameAndNothingKept) {
