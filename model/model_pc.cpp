@@ -511,6 +511,50 @@ DosAnswer ModelPc::Seek(uint16_t handle, uint32_t offset, SeekFrom from) {
   return Traced(request, fail ? DosAnswer{false, *fail} : files_->Seek(handle, offset, from));
 }
 
+namespace {
+// The last byte of bytes[0, count) that is a or b, or nullptr.
+const uint8_t* LastOf(const uint8_t* bytes, size_t count, uint8_t a, uint8_t b) {
+#ifdef __GLIBC__
+  const auto* found = static_cast<const uint8_t*>(memrchr(bytes, a, count));
+  const size_t after = found == nullptr ? 0 : static_cast<size_t>(found - bytes) + 1;
+  if (a == b) return found;
+  const auto* other = static_cast<const uint8_t*>(memrchr(bytes + after, b, count - after));
+  return other != nullptr ? other : found;
+#else
+  for (size_t i = count; i-- > 0;)
+    if (bytes[i] == a || bytes[i] == b) return bytes + i;
+  return nullptr;
+#endif
+}
+}  // namespace
+
+FileFind ModelPc::FindLastOf(uint16_t handle, uint32_t from, uint32_t to, uint8_t a, uint8_t b,
+                             uint8_t*, uint16_t) {
+  if (failReadAt || failures_[static_cast<int>(DosService::Read)].armed ||
+      failures_[static_cast<int>(DosService::Seek)].armed)
+    return {false, false, 0, 0};
+  const DosAnswer end = files_->Seek(handle, 0, SeekFrom::End);
+  if (!end.ok) return {false, false, 0, 0};
+  // Reads that grow from 4 KiB to 60 KiB: a byte near the end costs
+  // little, a long stretch without one goes at the disk's pace.
+  constexpr uint32_t kLargest = 60 * 1024;
+  if (findBuffer_.size() < kLargest) findBuffer_.resize(kLargest);
+  uint32_t at = std::min(to, end.value);
+  uint32_t size = 4096;
+  while (at > from) {
+    const uint32_t n = std::min(at - from, size);
+    at -= n;
+    const DosAnswer got = files_->Seek(handle, at, SeekFrom::Start).ok
+                              ? files_->Read(handle, findBuffer_.data(), static_cast<uint16_t>(n))
+                              : DosAnswer{false, 0};
+    if (!got.ok || got.value != n) return {false, false, 0, end.value};
+    if (const uint8_t* found = LastOf(findBuffer_.data(), n, a, b))
+      return {true, true, at + static_cast<uint32_t>(found - findBuffer_.data()), end.value};
+    size = std::min(2 * size, kLargest);
+  }
+  return {true, false, 0, end.value};
+}
+
 DosAnswer ModelPc::SetHandleCount(uint16_t count) {
   auto fail = Failing(DosService::Handles);
   DosAnswer answer{true, 0};
