@@ -285,8 +285,9 @@ TEST(ViewerEnd, ALineRunningToTheEndIsPassedInOneSearch) {
   for (const Case& c : cases) {
     SameAsKeyByKey(c.text, keys, {}, c.what);
     const Outcome fast = ViewWith(c.text, keys, true, {});
+    const Outcome slow = ViewWith(c.text, keys, false, {});
     if (c.fewReads)
-      EXPECT_LT(fast.reads, 60u) << c.what;  // a few blocks for each key, none in between
+      EXPECT_LT(fast.reads * 20, slow.reads) << c.what;  // a few blocks a key, none in between
     else
       EXPECT_GT(fast.reads * ViewerFile::kHalf, c.text.size()) << c.what;
   }
