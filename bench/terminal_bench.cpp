@@ -109,16 +109,23 @@ BENCHMARK(BM_TerminalPgDn)->Arg(8)->Arg(256)->Arg(1 << 24)->Unit(benchmark::kMil
 void BM_TerminalColourStep(benchmark::State& state) { Presses(state, fn::Key{0, 0x49, true}); }
 BENCHMARK(BM_TerminalColourStep)->Arg(8)->Arg(256)->Arg(1 << 24)->Unit(benchmark::kMillisecond);
 
-// A terminal as the host PC sees it, writing nowhere: each show brings the
-// composed display and the writer's bytes up to date, as the terminal does.
-class NowhereTerminal : public fn::host::Console {
+// A terminal as the host PC sees it, its output going to /dev/null: each
+// show brings the composed display and the writer's bytes up to date and
+// writes those bytes with write(2), as the terminal writes them to its tty.
+class NullTerminal : public fn::host::Console {
  public:
-  NowhereTerminal() : writer_(Xterm(256)) {}
+  NullTerminal() : writer_(Xterm(256)), sink_(::open("/dev/null", O_WRONLY)) {}
+  ~NullTerminal() override { ::close(sink_); }
   bool Active() const override { return active_; }
   void Show(fn::ModelPc& pc) override {
     active_ = true;
     const std::string out = writer_.Show(pc, 80, 25);
-    benchmark::DoNotOptimize(out.data());
+    for (size_t done = 0; done < out.size();) {
+      const ssize_t n = ::write(sink_, out.data() + done, out.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    bytes_ += out.size();
   }
   fn::Key WaitKey(fn::ModelPc& pc) override {
     Show(pc);
@@ -127,10 +134,13 @@ class NowhereTerminal : public fn::host::Console {
   void Bell() override {}
   bool OffersMouse() override { return false; }
   void Restore() override { active_ = false; }
+  size_t Bytes() const { return bytes_; }
 
  private:
   fn::host::TermWriter writer_;
+  int sink_;
   bool active_ = false;
+  size_t bytes_ = 0;
 };
 
 // One statement after another on the host PC, each ending as fnrun ends it
@@ -138,7 +148,7 @@ class NowhereTerminal : public fn::host::Console {
 // (FNLDDOC), and one that moves a 20 x 60 window (FNWINDOW), on a terminal
 // that has been taken over (argument 1) and headless (0).
 void Statements(benchmark::State& state, bool window) {
-  NowhereTerminal terminal;
+  NullTerminal terminal;
   fn::host::HostSettings settings;
   if (state.range(0) != 0) settings.console = &terminal;
   fn::host::HostPc pc(settings);
@@ -165,6 +175,8 @@ void Statements(benchmark::State& state, bool window) {
     }
     pc.StatementEnded();
   }
+  state.counters["bytes_written"] = benchmark::Counter(static_cast<double>(terminal.Bytes()),
+                                                       benchmark::Counter::kAvgIterations);
 }
 
 void BM_StatementWithoutVideo(benchmark::State& state) { Statements(state, false); }
