@@ -137,6 +137,74 @@ void ModelPc::MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t c
   if (IsVideo(first) || IsVideo(first + count - 1)) Written(first, first + count);
 }
 
+namespace {
+// One row of a block, as memmove moves it: every byte loaded before any is
+// stored. Rows of a window are short, so up to 128 bytes go in overlapping
+// loads and stores here rather than in a call of memmove.
+#ifdef __SSE2__
+__m128i Load16(const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+void Store16(uint8_t* at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); }
+#endif
+void MoveRow(uint8_t* to, const uint8_t* from, uint32_t n) {
+#ifdef __SSE2__
+  if (n >= 64 && n <= 128) {
+    const __m128i a = Load16(from), b = Load16(from + 16), c = Load16(from + 32),
+                  d = Load16(from + 48), e = Load16(from + n - 64), f = Load16(from + n - 48),
+                  g = Load16(from + n - 32), h = Load16(from + n - 16);
+    Store16(to, a), Store16(to + 16, b), Store16(to + 32, c), Store16(to + 48, d);
+    Store16(to + n - 64, e), Store16(to + n - 48, f), Store16(to + n - 32, g);
+    Store16(to + n - 16, h);
+    return;
+  }
+  if (n >= 16 && n < 64) {
+    const __m128i a = Load16(from), b = Load16(from + (n >= 32 ? 16 : 0)),
+                  c = Load16(from + (n >= 32 ? n - 32 : 0)), d = Load16(from + n - 16);
+    Store16(to, a), Store16(to + (n >= 32 ? 16 : 0), b), Store16(to + (n >= 32 ? n - 32 : 0), c);
+    Store16(to + n - 16, d);
+    return;
+  }
+#endif
+  if (n <= 8) {
+    uint8_t row[8];
+    for (uint32_t i = 0; i < n; ++i) row[i] = from[i];
+    for (uint32_t i = 0; i < n; ++i) to[i] = row[i];
+    return;
+  }
+  std::memmove(to, from, n);
+}
+}  // namespace
+
+// A block lies in plain memory when the stretch from its first byte to its
+// last does; then its rows are copied here and its writes are noted once.
+void ModelPc::MoveBlock(uint16_t segment, uint16_t to, uint16_t from, uint16_t width,
+                        uint16_t rows, uint16_t stride) {
+  const uint32_t extent = rows == 0 || width == 0 ? 0 : (rows - 1u) * stride + width;
+  if (!Plain(segment, to, extent) || !Plain(segment, from, extent))
+    return Platform::MoveBlock(segment, to, from, width, rows, stride);
+  if (extent == 0 || to == from) return;
+  uint8_t* target = memory_.data() + Linear(segment, to);
+  const uint8_t* source = memory_.data() + Linear(segment, from);
+  if (target > source) {  // from the last row back: each row read before it is written over
+    for (uint16_t i = rows; i-- > 0;) MoveRow(target + i * stride, source + i * stride, width);
+  } else {
+    for (uint16_t i = 0; i < rows; ++i) MoveRow(target + i * stride, source + i * stride, width);
+  }
+  const uint32_t first = Linear(segment, to);
+  if (IsVideo(first) || IsVideo(first + extent - 1)) Written(first, first + extent);
+}
+
+void ModelPc::WriteBlock(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t width,
+                         uint16_t rows, uint16_t stride) {
+  const uint32_t extent = rows == 0 || width == 0 ? 0 : (rows - 1u) * stride + width;
+  if (!Plain(segment, offset, extent))
+    return Platform::WriteBlock(segment, offset, bytes, width, rows, stride);
+  if (extent == 0) return;
+  uint8_t* target = memory_.data() + Linear(segment, offset);
+  for (uint16_t i = 0; i < rows; ++i) MoveRow(target + i * stride, bytes + i * stride, width);
+  const uint32_t first = Linear(segment, offset);
+  if (IsVideo(first) || IsVideo(first + extent - 1)) Written(first, first + extent);
+}
+
 void ModelPc::ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* characters,
                              uint16_t count) {
   if (count == 0) return;

@@ -133,6 +133,10 @@ class ModelPc : public Platform {
   void ReadBytes(uint16_t segment, uint16_t offset, uint8_t* bytes, uint16_t count) override;
   void WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) override;
   void MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t count) override;
+  void MoveBlock(uint16_t segment, uint16_t to, uint16_t from, uint16_t width, uint16_t rows,
+                 uint16_t stride) override;
+  void WriteBlock(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t width,
+                  uint16_t rows, uint16_t stride) override;
   void ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* characters,
                       uint16_t count) override;
   void FillWords(uint16_t segment, uint16_t offset, uint16_t word, uint16_t count) override;

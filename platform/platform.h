@@ -60,6 +60,27 @@ class Platform {
   // count bytes from offset from to offset to within one segment; the two
   // may overlap, and the bytes land as they stood before the move (memmove).
   virtual void MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t count);
+  // A block of rows (a window on the text page): rows rows of width bytes,
+  // each stride bytes after the one before. MoveBlock moves the block from
+  // offset from to offset to, a row at a time as MoveBytes moves it, in the
+  // order that reads every row before it is written over (from the last
+  // row back when the block moves to higher offsets); WriteBlock writes it
+  // from bytes laid out with the same stride, a row at a time as WriteBytes
+  // writes it. These defaults make those row calls; a platform with plain
+  // memory behind it does each block in one.
+  virtual void MoveBlock(uint16_t segment, uint16_t to, uint16_t from, uint16_t width,
+                         uint16_t rows, uint16_t stride) {
+    const bool back = static_cast<uint16_t>(to - from) < static_cast<uint32_t>(rows) * stride;
+    for (uint16_t i = 0; i < rows; ++i) {
+      const auto k = static_cast<uint16_t>((back ? rows - 1 - i : i) * stride);
+      MoveBytes(segment, static_cast<uint16_t>(to + k), static_cast<uint16_t>(from + k), width);
+    }
+  }
+  virtual void WriteBlock(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t width,
+                          uint16_t rows, uint16_t stride) {
+    for (uint16_t i = 0; i < rows; ++i)
+      WriteBytes(segment, static_cast<uint16_t>(offset + i * stride), bytes + i * stride, width);
+  }
   // The character bytes of count cells from offset on: the bytes at
   // offset, offset + 2, ... (the attribute bytes between are not read).
   virtual void ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* characters,

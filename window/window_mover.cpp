@@ -58,63 +58,41 @@ void WindowMover::FNWINDOW(RunTime& rt) {
 
 void WindowMover::TakeSnapshot(uint16_t page) { pc_.ReadBytes(page, 0, snapshot_, kSnapshotSize); }
 
-// Each move reads the cells it touches (the rectangle and the strip it
-// moves into, from the first such cell to the last) into the work buffer
-// in one read, moves the rectangle there, refills the strip the window
-// left from the snapshot, and writes the stretch back in one write; the
-// cells between the rows go back as they came. The screen ends as the
-// rectangle shifted a row at a time leaves it (each row read before it is
-// overwritten).
+// Each move shifts the rectangle's rows in one block move (a row at a time,
+// in the order that reads every row before it is overwritten), then
+// refills the strip the window left from the snapshot's cells at the same
+// places in one block write.
 
-void WindowMover::MoveRight(uint16_t page, const Rect& r) { Sideways(page, r, 1); }
-void WindowMover::MoveLeft(uint16_t page, const Rect& r) { Sideways(page, r, -1); }
-void WindowMover::MoveUp(uint16_t page, const Rect& r) { Vertically(page, r, -1); }
-void WindowMover::MoveDown(uint16_t page, const Rect& r) { Vertically(page, r, 1); }
-
-// Sideways the whole stretch is read one cell over, which shifts every row
-// of the rectangle at once; the cells between the rows are then put back
-// in place, each from its neighbour.
-void WindowMover::Sideways(uint16_t page, const Rect& r, int right) {
-  const int left = r.left + (right < 0 ? right : 0);
-  const uint16_t first = CellOffset(r.top, left);
-  const auto count =
-      static_cast<uint16_t>(CellOffset(r.bottom, r.right + (right > 0 ? right : 0) + 1) - first);
-  if (right > 0)
-    pc_.ReadBytes(page, first, work_ + kCellBytes, static_cast<uint16_t>(count - kCellBytes));
-  else
-    pc_.ReadBytes(page, static_cast<uint16_t>(first + kCellBytes), work_,
-                  static_cast<uint16_t>(count - kCellBytes));
-  // Between the rows: from the cell after the rectangle's new place to the
-  // cell before it in the next row.
-  const int between = (kColumns - (r.right - r.left + 1) - 1) * kCellBytes;
-  const int gap = CellOffset(r.top, r.right + 1 + (right > 0 ? 1 : 0)) - first;
-  if (between > 0)
-    for (int row = r.top; row < r.bottom; ++row)
-      __builtin_memmove(work_ + gap + (row - r.top) * kRowBytes,
-                        work_ + gap + (row - r.top) * kRowBytes + right * kCellBytes, between);
-  const int column = right > 0 ? r.left : r.right;  // the cell each row's window left
-  for (int row = r.top; row <= r.bottom; ++row)
-    __builtin_memcpy(work_ + CellOffset(row, column) - first, snapshot_ + CellOffset(row, column),
-                     kCellBytes);
-  pc_.WriteBytes(page, first, work_, count);
+void WindowMover::MoveRight(uint16_t page, const Rect& r) {
+  Shift(page, r, r.top, r.left + 1);
+  Refill(page, r.top, r.left, r.bottom - r.top + 1, 1);
 }
 
-void WindowMover::Vertically(uint16_t page, const Rect& r, int down) {
-  const uint16_t first = CellOffset(r.top + (down < 0 ? down : 0), r.left);
-  const auto count =
-      static_cast<uint16_t>(CellOffset(r.bottom + (down > 0 ? down : 0), r.right + 1) - first);
-  pc_.ReadBytes(page, first, work_, count);
-  const int width = (r.right - r.left + 1) * kCellBytes;
-  // Downwards from the bottom row, upwards from the top.
-  const int from = down > 0 ? r.bottom : r.top, to = down > 0 ? r.top : r.bottom;
-  for (int row = from;; row -= down) {
-    const int at = CellOffset(row, r.left) - first;
-    __builtin_memmove(work_ + at + down * kRowBytes, work_ + at, width);
-    if (row == to) break;
-  }
-  const uint16_t left = CellOffset(to, r.left);  // the row the window left
-  __builtin_memcpy(work_ + left - first, snapshot_ + left, width);
-  pc_.WriteBytes(page, first, work_, count);
+void WindowMover::MoveLeft(uint16_t page, const Rect& r) {
+  Shift(page, r, r.top, r.left - 1);
+  Refill(page, r.top, r.right, r.bottom - r.top + 1, 1);
+}
+
+void WindowMover::MoveUp(uint16_t page, const Rect& r) {
+  Shift(page, r, r.top - 1, r.left);
+  Refill(page, r.bottom, r.left, 1, r.right - r.left + 1);
+}
+
+void WindowMover::MoveDown(uint16_t page, const Rect& r) {
+  Shift(page, r, r.top + 1, r.left);
+  Refill(page, r.top, r.left, 1, r.right - r.left + 1);
+}
+
+void WindowMover::Shift(uint16_t page, const Rect& r, int toRow, int toColumn) {
+  pc_.MoveBlock(page, CellOffset(toRow, toColumn), CellOffset(r.top, r.left),
+                static_cast<uint16_t>((r.right - r.left + 1) * kCellBytes),
+                static_cast<uint16_t>(r.bottom - r.top + 1), kRowBytes);
+}
+
+void WindowMover::Refill(uint16_t page, int row, int column, int rows, int cells) {
+  const uint16_t at = CellOffset(row, column);
+  pc_.WriteBlock(page, at, snapshot_ + at, static_cast<uint16_t>(cells * kCellBytes),
+                 static_cast<uint16_t>(rows), kRowBytes);
 }
 
 }  // namespace fn

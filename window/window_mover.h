@@ -56,13 +56,13 @@ class WindowMover {
   void MoveRight(uint16_t page, const Rect& r);
   void MoveUp(uint16_t page, const Rect& r);
   void MoveDown(uint16_t page, const Rect& r);
-  // The rectangle one cell right (1) or left (-1); down (1) or up (-1).
-  void Sideways(uint16_t page, const Rect& r, int right);
-  void Vertically(uint16_t page, const Rect& r, int down);
+  // The rectangle's rows, to the row and column given.
+  void Shift(uint16_t page, const Rect& r, int toRow, int toColumn);
+  // Cells of rows from the snapshot's cells at the same places.
+  void Refill(uint16_t page, int row, int column, int rows, int cells);
 
   Platform& pc_;
   uint8_t snapshot_[kSnapshotSize];
-  uint8_t work_[kSnapshotSize];  // the cells a move touches, as the page holds them
 };
 
 }  // namespace fn
