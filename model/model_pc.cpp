@@ -145,7 +145,7 @@ namespace {
 __m128i Load16(const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
 void Store16(uint8_t* at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); }
 #endif
-void MoveRow(uint8_t* to, const uint8_t* from, uint32_t n) {
+inline void MoveRow(uint8_t* to, const uint8_t* from, uint32_t n) {
 #ifdef __SSE2__
   if (n >= 64 && n <= 128) {
     const __m128i a = Load16(from), b = Load16(from + 16), c = Load16(from + 32),
@@ -171,6 +171,18 @@ void MoveRow(uint8_t* to, const uint8_t* from, uint32_t n) {
     return;
   }
   std::memmove(to, from, n);
+}
+
+// The same for a row that does not overlap its source; a single cell (a
+// window's refilled cell) as one word.
+inline void CopyRow(uint8_t* to, const uint8_t* from, uint32_t n) {
+  if (n == 2) {
+    uint16_t cell;
+    std::memcpy(&cell, from, 2);
+    std::memcpy(to, &cell, 2);
+    return;
+  }
+  MoveRow(to, from, n);
 }
 }  // namespace
 
@@ -200,7 +212,7 @@ void ModelPc::WriteBlock(uint16_t segment, uint16_t offset, const uint8_t* bytes
     return Platform::WriteBlock(segment, offset, bytes, width, rows, stride);
   if (extent == 0) return;
   uint8_t* target = memory_.data() + Linear(segment, offset);
-  for (uint16_t i = 0; i < rows; ++i) MoveRow(target + i * stride, bytes + i * stride, width);
+  for (uint16_t i = 0; i < rows; ++i) CopyRow(target + i * stride, bytes + i * stride, width);
   const uint32_t first = Linear(segment, offset);
   if (IsVideo(first) || IsVideo(first + extent - 1)) Written(first, first + extent);
 }
