@@ -145,15 +145,23 @@ class NullTerminal : public fn::host::Console {
 
 // One statement after another on the host PC, each ending as fnrun ends it
 // (the display shown if need be): a routine that touches no video
-// (FNLDDOC), and one that moves a 20 x 60 window (FNWINDOW), on a terminal
-// that has been taken over (argument 1) and headless (0).
+// (FNLDDOC), and one that moves a 20 x 60 window (FNWINDOW) over a page of
+// text, on a terminal that has been taken over (argument 1) and headless
+// (0). bytes_written is what the terminal wrote a statement.
 void Statements(benchmark::State& state, bool window) {
   NullTerminal terminal;
   fn::host::HostSettings settings;
   if (state.range(0) != 0) settings.console = &terminal;
   fn::host::HostPc pc(settings);
   fn::ProgramRun run(pc);
-  pc.Say(0, 0, "taken over");
+  // A page of text in several colours, so that a move changes the cells it
+  // passes over and the terminal has bytes to write.
+  for (int row = 0; row < 25; ++row) {
+    std::string text(80, ' ');
+    for (size_t c = 0; c < text.size(); ++c)
+      text[c] = static_cast<char>('A' + (static_cast<size_t>(row) * 7 + c) % 26);
+    pc.Say(row, 0, text, static_cast<uint8_t>(0x10 * (row % 7) + 0x07 + (row % 2) * 8));
+  }
   pc.StatementEnded();
   const fn::Routine& fnlddoc = *fn::ProgramRun::Table().Find("FNLDDOC");
   const fn::Routine& fnwindow = *fn::ProgramRun::Table().Find("FNWINDOW");
