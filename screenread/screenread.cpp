@@ -56,7 +56,7 @@ void ScreenFields::FNIL(RunTime& rt) {
   int size = kFirstStretch;
   while (end > 0) {
     const int first = end > size ? end - size : 0;
-    if (size < kScanStretch) size *= 2;
+    size = size > kScanStretch / 2 ? kScanStretch : size * 2;
     const uint16_t cells = static_cast<uint16_t>(end - first);
     pc_.ReadCharacters(page, static_cast<uint16_t>(first * 2), stretch, cells);
     int i = cells;

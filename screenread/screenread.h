@@ -26,6 +26,7 @@ class ScreenFields {
   static constexpr int kDefGetWidth = 6;
   static constexpr int kFirstStretch = 16;  // cells FNIL reads first
   static constexpr int kScanStretch = 256;  // and at most at a time, doubling
+  static_assert(kFirstStretch <= kScanStretch, "the first stretch fits the buffer");
 
   explicit ScreenFields(Platform& pc) : pc_(pc) {}
 
