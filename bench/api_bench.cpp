@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The public API's call of FNLDDOC, by name and by a found handle, beside a
 // hand-written switch over the same document codes that gives the same
-// values, over a stream of codes. Every call's heap allocations are counted
+// values, over a stream of codes. Run the cases interleaved
+// (bench/interleaved, or --benchmark_enable_random_interleaving with
+// repetitions), so that a busy spell weighs on all of them alike. Every call's heap allocations are counted
 // (operator new is this program's, and the library's calls come here too).
 #include <benchmark/benchmark.h>
 
@@ -55,67 +57,78 @@ void BM_PublicCallByHandle(benchmark::State& state) {
 BENCHMARK(BM_PublicCallByHandle);
 
 // What a caller would write by hand: a switch over the two characters of
-// the code, to the same answer as a value (the answers taken from the
-// library once, before timing).
-void BM_HandWrittenSwitch(benchmark::State& state) {
+// the code to its answer's text (taken from the library once, before
+// timing), or -1 for a code of no answer.
+int Switch(const std::string& code) {
+  if (code.size() != 2) return -1;
+  switch (code[0] << 8 | code[1]) {
+    case '1' << 8 | '1':
+      return 0;
+    case '1' << 8 | '2':
+      return 1;
+    case '1' << 8 | '3':
+      return 2;
+    case '1' << 8 | '4':
+      return 3;
+    case '1' << 8 | '5':
+      return 4;
+    case '1' << 8 | '6':
+      return 5;
+    case '1' << 8 | '7':
+      return 6;
+    case '1' << 8 | '8':
+      return 7;
+    case '1' << 8 | '9':
+      return 8;
+    case 'U' << 8 | 'L':
+      return 9;
+    case '1' << 8 | '0':
+      return 10;
+    case '0' << 8 | '9':
+      return 11;
+    default:
+      return -1;
+  }
+}
+
+std::vector<std::string> AnswerTexts() {
   fnlib::Run run;
-  std::vector<fnlib::Value> answers;
+  std::vector<std::string> texts;
   for (const char* code : kCodes)
-    answers.push_back(run.Call("FNLDDOC", {fnlib::Value::Character(code)}));
-  const fnlib::Value nil;
+    texts.push_back(run.Call("FNLDDOC", {fnlib::Value::Character(code)}).Text());
+  return texts;
+}
+
+// The floor: the switch, and the same value the call gives, made as a
+// caller makes one (Value::Character of the answer's text).
+void BM_HandWrittenSwitch(benchmark::State& state) {
+  const std::vector<std::string> answers = AnswerTexts();
   const auto stream = Stream();
   size_t i = 0;
   const AllocationCount allocations;
   for (auto _ : state) {
-    const std::string& code = stream[i++ & 4095].Text();
-    int k = -1;
-    if (code.size() == 2) {
-      switch (code[0] << 8 | code[1]) {
-        case '1' << 8 | '1':
-          k = 0;
-          break;
-        case '1' << 8 | '2':
-          k = 1;
-          break;
-        case '1' << 8 | '3':
-          k = 2;
-          break;
-        case '1' << 8 | '4':
-          k = 3;
-          break;
-        case '1' << 8 | '5':
-          k = 4;
-          break;
-        case '1' << 8 | '6':
-          k = 5;
-          break;
-        case '1' << 8 | '7':
-          k = 6;
-          break;
-        case '1' << 8 | '8':
-          k = 7;
-          break;
-        case '1' << 8 | '9':
-          k = 8;
-          break;
-        case 'U' << 8 | 'L':
-          k = 9;
-          break;
-        case '1' << 8 | '0':
-          k = 10;
-          break;
-        case '0' << 8 | '9':
-          k = 11;
-          break;
-        default:
-          break;
-      }
-    }
-    fnlib::Value v = k < 0 ? nil : answers[static_cast<size_t>(k)];
+    const fnlib::Value& code = stream[i++ & 4095];
+    const int k = Switch(code.Text());
+    fnlib::Value v = k < 0 ? code : fnlib::Value::Character(answers[static_cast<size_t>(k)]);
     benchmark::DoNotOptimize(v);
   }
   allocations.Report(state);
 }
 BENCHMARK(BM_HandWrittenSwitch);
+
+// The switch alone, to the answer's text: no value made (what the value
+// itself costs is the difference).
+void BM_HandWrittenSwitchToText(benchmark::State& state) {
+  const std::vector<std::string> answers = AnswerTexts();
+  const auto stream = Stream();
+  size_t i = 0;
+  for (auto _ : state) {
+    const std::string& code = stream[i++ & 4095].Text();
+    const int k = Switch(code);
+    const char* text = k < 0 ? code.c_str() : answers[static_cast<size_t>(k)].c_str();
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_HandWrittenSwitchToText);
 
 }  // namespace

@@ -4,6 +4,7 @@
 // Every call's heap allocations are counted (operator new is this program's).
 #include <benchmark/benchmark.h>
 
+#include <random>
 #include <span>
 #include <string>
 #include <vector>
@@ -56,15 +57,31 @@ void BM_FnlddocFoundRoutine(benchmark::State& state) {
 }
 BENCHMARK(BM_FnlddocFoundRoutine);
 
-// The name alone: the last routine of the table in lower case.
+// The name alone: every routine's name in mixed spellings (as written,
+// lower case, first letter capital) and names of no routine, in a shuffled
+// stream, a run of 256 an iteration; per_lookup is the figure to read.
 void BM_FindName(benchmark::State& state) {
   const fn::RoutineTable& table = fn::ProgramRun::Table();
-  std::string name = table.All().back()->name;
-  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(name);
-    benchmark::DoNotOptimize(table.Find(name));
+  std::vector<std::string> spellings;
+  for (const auto* routine : table.All()) {
+    std::string name = routine->name, lower = name, capital;
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    capital = lower;
+    capital[0] = name[0];
+    spellings.insert(spellings.end(), {name, lower, capital, name + "X", "X" + lower});
   }
+  std::vector<std::string> names;
+  std::mt19937 rnd(7);
+  for (int i = 0; i < 4096; ++i) names.push_back(spellings[rnd() % spellings.size()]);
+  constexpr size_t kRun = 256;
+  size_t i = 0;
+  for (auto _ : state) {
+    for (size_t k = 0; k < kRun; ++k) benchmark::DoNotOptimize(table.Find(names[(i + k) & 4095]));
+    i += kRun;
+  }
+  state.counters["per_lookup"] =
+      benchmark::Counter(static_cast<double>(kRun), benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FindName);
 

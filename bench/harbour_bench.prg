@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Speed of the routines called from a Harbour program (reported, not
-// asserted; compare the ratios, measured in one run):
+// asserted; compare the ratios, measured in one run). Every figure is the
+// median of nine rounds with the lowest and highest; the calls compared
+// take turns within each round, and a ratio is taken within each round and
+// then summarised, so a busy spell of the machine weighs on both sides:
 //   FNLDDOC through the binding (within 1.3x, the aim) beside a trivial native function that
 //   returns a string, and beside the same lookup written in Clipper code;
 //   FNIL(5, 17) on a screen field (within 2 us, the aim); an index keyed by FNLDDOC beside one
 //   keyed by the plain field;
 //   the screen routines on Harbour's screen: FNWINDOW's save of the page and a move of a 20x60
-//   window, FNSCROLL of 21 rows, and a key FNVIEW takes (its page drawn, the screen shown, the
-//   next key read: the showing and the key wait weigh most), beside Harbour's own SaveScreen()
-//   and RestScreen() of the page. Run it in an empty directory.
+//   window, FNSCROLL of 21 rows, and the CPU time of a key FNVIEW takes (its page drawn, the
+//   screen shown, the next key read; the beeps at its start and end sleep and are not in it),
+//   beside Harbour's own SaveScreen() and RestScreen() of the page. Run it in an empty
+//   directory.
 //
 //   build/default/harbour/harbour_bench [calls] [records] [screen calls]
 #include "inkey.ch"
@@ -18,45 +22,69 @@ PROCEDURE Main(cCalls, cRecords, cScreenCalls)
    LOCAL nCalls := iif(cCalls == NIL, 1000000, Val(cCalls))
    LOCAL nRecords := iif(cRecords == NIL, 200000, Val(cRecords))
    LOCAL nScreenCalls := iif(cScreenCalls == NIL, 5000, Val(cScreenCalls))
-   LOCAL nEmpty, nNative, nBinding, nClipper, nFnil, nPlain, nKeyed, aTimes, aScreen
+   LOCAL aRounds, aIndex, aScreen, aViewer, aNet := {}, n
    SetMode(25, 80)
    CLS
    @ 5, 0 SAY "Amount:  1,234.50"
-   aTimes := PerCall({ {|| NIL }, {|| TRIVIAL_STR("16") }, {|| FNLDDOC("16") }, ;
+   aRounds := Rounds({ {|| NIL }, {|| TRIVIAL_STR("16") }, {|| FNLDDOC("16") }, ;
       {|| LdDocInClipper("16") }, {|| FNIL(5, 17) } }, nCalls)
-   nEmpty := aTimes[1]
-   nNative := aTimes[2]
-   nBinding := aTimes[3]
-   nClipper := aTimes[4]
-   nFnil := aTimes[5]
-   aScreen := ScreenTimes(nScreenCalls)
-   nPlain := IndexTime(nRecords, .F.)
-   nKeyed := IndexTime(nRecords, .T.)
+   // The ratio net of the loop, round by round: each round's loop taken
+   // from that round's own two figures.
+   FOR n := 1 TO Len(aRounds[1])
+      AAdd(aNet, (aRounds[3][n] - aRounds[1][n]) / Max(aRounds[2][n] - aRounds[1][n], 0.001))
+   NEXT
+   aScreen := ScreenRounds(nScreenCalls)
+   aViewer := ViewerKey(Max(Int(nScreenCalls / 1000), 2))
+   aIndex := IndexTimes(nRecords)
    CLS
-   OutStd(hb_StrFormat("(the loop alone          %7.1f ns a call; every figure includes it)", nEmpty) + hb_eol())
-   OutStd(hb_StrFormat("FNLDDOC via the binding  %7.1f ns a call", nBinding) + hb_eol())
-   OutStd(hb_StrFormat("trivial native string    %7.1f ns a call", nNative) + hb_eol())
-   OutStd(hb_StrFormat("FNLDDOC/trivial %.2f with the loop, %.2f without it", ;
-      nBinding / nNative, (nBinding - nEmpty) / Max(nNative - nEmpty, 1)) + hb_eol())
-   OutStd(hb_StrFormat("FNLDDOC in Clipper code  %7.1f ns a call", nClipper) + hb_eol())
-   OutStd(hb_StrFormat("FNIL(5, 17)              %7.1f ns a call", nFnil) + hb_eol())
-   OutStd(hb_StrFormat("FNWINDOW save of the page %7.0f ns a call", aScreen[1]) + hb_eol())
-   OutStd(hb_StrFormat("FNWINDOW move of 20x60    %7.0f ns a call", aScreen[2]) + hb_eol())
-   OutStd(hb_StrFormat("FNSCROLL of 21 rows       %7.0f ns a call", aScreen[3]) + hb_eol())
-   OutStd(hb_StrFormat("FNVIEW key with its page  %7.0f ns a key", aScreen[6]) + hb_eol())
-   OutStd(hb_StrFormat("SaveScreen() of the page  %7.0f ns a call", aScreen[4]) + hb_eol())
-   OutStd(hb_StrFormat("RestScreen() of the page  %7.0f ns a call", aScreen[5]) + hb_eol())
-   OutStd(hb_StrFormat("INDEX ON CODE+Str(NUM,7)          %6.0f ns a record", nPlain) + hb_eol())
-   OutStd(hb_StrFormat("INDEX ON FNLDDOC(CODE)+Str(NUM,7) %6.0f ns a record", nKeyed) + hb_eol())
+   OutStd("ns a call: median (lowest - highest) of 9 rounds" + hb_eol())
+   Report("(the loop alone; every figure includes it)", aRounds[1])
+   Report("FNLDDOC via the binding", aRounds[3])
+   Report("trivial native string", aRounds[2])
+   Report("FNLDDOC / trivial, with the loop", Ratios(aRounds[3], aRounds[2]), .T.)
+   Report("FNLDDOC / trivial, net of the loop", aNet, .T.)
+   Report("FNLDDOC in Clipper code", aRounds[4])
+   Report("FNIL(5, 17)", aRounds[5])
+   Report("FNWINDOW save of the page", aScreen[1])
+   Report("FNWINDOW move of 20x60", aScreen[2])
+   Report("FNSCROLL of 21 rows", aScreen[3])
+   Report("SaveScreen() of the page", aScreen[4])
+   Report("RestScreen() of the page", aScreen[5])
+   Report("FNVIEW key with its page, CPU", aViewer)
+   Report("INDEX ON CODE+Str(NUM,7), a record", aIndex[1])
+   Report("INDEX ON FNLDDOC(CODE)+Str(NUM,7), a record", aIndex[2])
+   Report("keyed / plain INDEX", Ratios(aIndex[2], aIndex[1]), .T.)
    RETURN
 
+// One line of the report: the median of the rounds, and their lowest and
+// highest.
+STATIC PROCEDURE Report(cWhat, aValues, lRatio)
+   LOCAL a := ASort(AClone(aValues))
+   LOCAL nMedian := iif(Len(a) % 2 == 1, a[(Len(a) + 1) / 2], (a[Len(a) / 2] + a[Len(a) / 2 + 1]) / 2)
+   IF lRatio == .T.
+      OutStd(hb_StrFormat("%-44s %7.2fx (%.2f - %.2f)", cWhat, nMedian, a[1], a[Len(a)]) + hb_eol())
+   ELSE
+      OutStd(hb_StrFormat("%-44s %9.1f (%.1f - %.1f)", cWhat, nMedian, a[1], a[Len(a)]) + hb_eol())
+   ENDIF
+   RETURN
+
+// Round by round, a / b.
+STATIC FUNCTION Ratios(a, b)
+   LOCAL aRatio := {}, n
+   FOR n := 1 TO Len(a)
+      AAdd(aRatio, a[n] / Max(b[n], 0.001))
+   NEXT
+   RETURN aRatio
+
 // Nanoseconds a call of each block in a loop of Eval(), as a program calls
-// it: the best of nine rounds, since other work on the machine only adds
-// time. The blocks take turns within each round, so a busy spell of the
-// machine weighs on all of them alike and their ratios hold.
-STATIC FUNCTION PerCall(aCalls, nCalls)
-   LOCAL n, nRound, nStart, nTime, i, bCall
-   LOCAL aBest := Array(Len(aCalls))
+// it, in nine rounds: for each block the figure of every round. The blocks
+// take turns within each round.
+STATIC FUNCTION Rounds(aCalls, nCalls)
+   LOCAL n, nRound, nStart, i, bCall
+   LOCAL aTimes := Array(Len(aCalls))
+   FOR i := 1 TO Len(aCalls)
+      aTimes[i] := {}
+   NEXT
    FOR nRound := 1 TO 9
       FOR i := 1 TO Len(aCalls)
          bCall := aCalls[i]
@@ -64,40 +92,38 @@ STATIC FUNCTION PerCall(aCalls, nCalls)
          FOR n := 1 TO nCalls
             Eval(bCall)
          NEXT
-         nTime := hb_MilliSeconds() - nStart
-         aBest[i] := iif(aBest[i] == NIL, nTime, Min(aBest[i], nTime))
+         AAdd(aTimes[i], (hb_MilliSeconds() - nStart) * 1000000 / nCalls)
       NEXT
    NEXT
-   FOR i := 1 TO Len(aCalls)
-      aBest[i] := aBest[i] * 1000000 / nCalls
-   NEXT
-   RETURN aBest
+   RETURN aTimes
 
 // The screen routines on a full page of text with a box on it. A move goes
 // right and then back left, so each call is two moves and the screen ends
 // as it started; a scroll of 21 rows moves a row of text along the page.
-STATIC FUNCTION ScreenTimes(nCalls)
-   LOCAL nLine, cPage, aTimes
+STATIC FUNCTION ScreenRounds(nCalls)
+   LOCAL nLine, cPage, aTimes, n
    CLS
    FOR nLine := 0 TO 24
       @ nLine, 0 SAY PadR(Replicate(Chr(65 + nLine % 26), 79), 80) COLOR "W/B"
    NEXT
    @ 4, 12 TO 18, 60 DOUBLE
    cPage := SaveScreen(0, 0, 24, 79)
-   aTimes := PerCall({ {|| FNWINDOW(0, 0, 24, 79, "S") }, ;
+   aTimes := Rounds({ {|| FNWINDOW(0, 0, 24, 79, "S") }, ;
       {|| FNWINDOW(2, 10, 21, 69, "R"), FNWINDOW(2, 11, 21, 70, "L") }, ;
       {|| FNSCROLL("U", 2, 22, 1) }, ;
       {|| SaveScreen(0, 0, 24, 79) }, {|| RestScreen(0, 0, 24, 79, cPage) } }, nCalls)
-   aTimes[2] /= 2
-   AAdd(aTimes, ViewerKey(Max(Int(nCalls / 1000), 2)))
+   FOR n := 1 TO Len(aTimes[2])
+      aTimes[2][n] /= 2
+   NEXT
    RETURN aTimes
 
-// A key the viewer takes: FNVIEW given 100 keys that each draw a page
-// (PgDn and PgUp in turn) against FNVIEW given Esc alone, so the cost of
-// opening and leaving is taken out. Each key also shows the screen and
-// waits for the next key. Best of three rounds.
+// The CPU time of a key the viewer takes: FNVIEW given 100 keys that each
+// draw a page (PgDn and PgUp in turn) against FNVIEW given Esc alone, in
+// the same round, so the cost of opening and leaving is taken out. Each key
+// also shows the screen and waits for the next key. The viewer's beeps
+// sleep, in wall time only: CPU time leaves them out. Nine rounds.
 STATIC FUNCTION ViewerKey(nViews)
-   LOCAL nLine, cText := "", aKeys := {}, nRound, nBest, nPages
+   LOCAL nLine, cText := "", aKeys := {}, nRound, aKey := {}
    FOR nLine := 1 TO 200
       cText += "Line " + StrZero(nLine, 3) + " " + Replicate("of the report ", 5) + Chr(13) + Chr(10)
    NEXT
@@ -108,24 +134,26 @@ STATIC FUNCTION ViewerKey(nViews)
    NEXT
    AAdd(aKeys, K_ESC)
    Set(_SET_TYPEAHEAD, Len(aKeys) + 1)  // all the keys fit before FNVIEW starts
-   FOR nRound := 1 TO 3
-      nPages := Views(nViews, aKeys) - Views(nViews, { K_ESC })
-      nBest := iif(nBest == NIL, nPages, Min(nBest, nPages))
+   FOR nRound := 1 TO 9
+      AAdd(aKey, (Views(nViews, aKeys) - Views(nViews, { K_ESC })) * 1000000000 / (nViews * 100))
    NEXT
    FErase("BENCH.TXT")
-   RETURN nBest * 1000000 / (nViews * 100)
+   RETURN aKey
 
+// CPU seconds (user and system) of nViews views with these keys.
 STATIC FUNCTION Views(nViews, aKeys)
-   LOCAL n, nStart := hb_MilliSeconds()
+   LOCAL n, nStart := hb_SecondsCPU(3)
    FOR n := 1 TO nViews
       hb_keyPut(aKeys)
       FNVIEW("BENCH.TXT")
    NEXT
-   RETURN hb_MilliSeconds() - nStart
+   RETURN hb_SecondsCPU(3) - nStart
 
-STATIC FUNCTION IndexTime(nRecords, lKeyed)
+// Nanoseconds a record of INDEX ON the plain field and on FNLDDOC of it,
+// over the same table, in nine rounds that take turns.
+STATIC FUNCTION IndexTimes(nRecords)
    LOCAL aCodes := { "11", "12", "13", "14", "15", "16", "17", "18", "19", "UL" }
-   LOCAL n, nStart, nTime
+   LOCAL n, nRound, aPlain := {}, aKeyed := {}
    dbCreate("BENCH", { { "CODE", "C", 2, 0 }, { "NUM", "N", 7, 0 } })
    USE BENCH NEW EXCLUSIVE
    FOR n := 1 TO nRecords
@@ -133,6 +161,16 @@ STATIC FUNCTION IndexTime(nRecords, lKeyed)
       FIELD->CODE := aCodes[ (n * 7) % 10 + 1 ]
       FIELD->NUM := n
    NEXT
+   FOR nRound := 1 TO 9
+      AAdd(aPlain, IndexTime(nRecords, .F.))
+      AAdd(aKeyed, IndexTime(nRecords, .T.))
+   NEXT
+   dbCloseArea()
+   FErase("BENCH.DBF")
+   RETURN { aPlain, aKeyed }
+
+STATIC FUNCTION IndexTime(nRecords, lKeyed)
+   LOCAL nStart, nTime
    nStart := hb_MilliSeconds()
    IF lKeyed
       INDEX ON FNLDDOC(CODE) + Str(NUM, 7) TO BENCH
@@ -140,8 +178,7 @@ STATIC FUNCTION IndexTime(nRecords, lKeyed)
       INDEX ON CODE + Str(NUM, 7) TO BENCH
    ENDIF
    nTime := hb_MilliSeconds() - nStart
-   dbCloseArea()
-   FErase("BENCH.DBF")
+   dbClearIndex()
    FErase("BENCH.NTX")
    RETURN nTime * 1000000 / nRecords
 

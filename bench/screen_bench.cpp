@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "model/model_pc.h"
@@ -123,20 +124,18 @@ void BM_FnilOverTheBlankPage(benchmark::State& state) {
 }
 BENCHMARK(BM_FnilOverTheBlankPage);
 
-// The same scan as a loop over the character bytes.
+// The same scan as a loop over the character bytes, each looked up in a
+// 256-entry class table.
 void BM_PlainScanOfThePage(benchmark::State& state) {
   fn::ModelPc pc;
   const uint8_t* page = pc.Memory() + kPage;
+  bool numeric[256] = {};
+  for (const char c : std::string("0123456789., -+")) numeric[static_cast<uint8_t>(c)] = true;
   for (auto _ : state) {
     benchmark::DoNotOptimize(page);
+    benchmark::DoNotOptimize(numeric);
     int count = 0;
-    for (int cell = 1998; cell >= 0; --cell) {
-      const uint8_t ch = page[cell * 2];
-      if (!((ch >= '0' && ch <= '9') || ch == '.' || ch == ' ' || ch == ',' || ch == '-' ||
-            ch == '+'))
-        break;
-      ++count;
-    }
+    for (int cell = 1998; cell >= 0 && numeric[page[cell * 2]]; --cell) ++count;
     benchmark::DoNotOptimize(count);
   }
 }

@@ -109,16 +109,23 @@ BENCHMARK(BM_TerminalPgDn)->Arg(8)->Arg(256)->Arg(1 << 24)->Unit(benchmark::kMil
 void BM_TerminalColourStep(benchmark::State& state) { Presses(state, fn::Key{0, 0x49, true}); }
 BENCHMARK(BM_TerminalColourStep)->Arg(8)->Arg(256)->Arg(1 << 24)->Unit(benchmark::kMillisecond);
 
-// A terminal as the host PC sees it, writing nowhere: each show brings the
-// composed display and the writer's bytes up to date, as the terminal does.
-class NowhereTerminal : public fn::host::Console {
+// A terminal as the host PC sees it, its output going to /dev/null: each
+// show brings the composed display and the writer's bytes up to date and
+// writes those bytes with write(2), as the terminal writes them to its tty.
+class NullTerminal : public fn::host::Console {
  public:
-  NowhereTerminal() : writer_(Xterm(256)) {}
+  NullTerminal() : writer_(Xterm(256)), sink_(::open("/dev/null", O_WRONLY)) {}
+  ~NullTerminal() override { ::close(sink_); }
   bool Active() const override { return active_; }
   void Show(fn::ModelPc& pc) override {
     active_ = true;
     const std::string out = writer_.Show(pc, 80, 25);
-    benchmark::DoNotOptimize(out.data());
+    for (size_t done = 0; done < out.size();) {
+      const ssize_t n = ::write(sink_, out.data() + done, out.size() - done);
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    bytes_ += out.size();
   }
   fn::Key WaitKey(fn::ModelPc& pc) override {
     Show(pc);
@@ -127,23 +134,34 @@ class NowhereTerminal : public fn::host::Console {
   void Bell() override {}
   bool OffersMouse() override { return false; }
   void Restore() override { active_ = false; }
+  size_t Bytes() const { return bytes_; }
 
  private:
   fn::host::TermWriter writer_;
+  int sink_;
   bool active_ = false;
+  size_t bytes_ = 0;
 };
 
 // One statement after another on the host PC, each ending as fnrun ends it
 // (the display shown if need be): a routine that touches no video
-// (FNLDDOC), and one that moves a 20 x 60 window (FNWINDOW), on a terminal
-// that has been taken over (argument 1) and headless (0).
+// (FNLDDOC), and one that moves a 20 x 60 window (FNWINDOW) over a page of
+// text, on a terminal that has been taken over (argument 1) and headless
+// (0). bytes_written is what the terminal wrote a statement.
 void Statements(benchmark::State& state, bool window) {
-  NowhereTerminal terminal;
+  NullTerminal terminal;
   fn::host::HostSettings settings;
   if (state.range(0) != 0) settings.console = &terminal;
   fn::host::HostPc pc(settings);
   fn::ProgramRun run(pc);
-  pc.Say(0, 0, "taken over");
+  // A page of text in several colours, so that a move changes the cells it
+  // passes over and the terminal has bytes to write.
+  for (int row = 0; row < 25; ++row) {
+    std::string text(80, ' ');
+    for (size_t c = 0; c < text.size(); ++c)
+      text[c] = static_cast<char>('A' + (static_cast<size_t>(row) * 7 + c) % 26);
+    pc.Say(row, 0, text, static_cast<uint8_t>(0x10 * (row % 7) + 0x07 + (row % 2) * 8));
+  }
   pc.StatementEnded();
   const fn::Routine& fnlddoc = *fn::ProgramRun::Table().Find("FNLDDOC");
   const fn::Routine& fnwindow = *fn::ProgramRun::Table().Find("FNWINDOW");
@@ -165,6 +183,8 @@ void Statements(benchmark::State& state, bool window) {
     }
     pc.StatementEnded();
   }
+  state.counters["bytes_written"] = benchmark::Counter(static_cast<double>(terminal.Bytes()),
+                                                       benchmark::Counter::kAvgIterations);
 }
 
 void BM_StatementWithoutVideo(benchmark::State& state) { Statements(state, false); }

@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: MIT
 // FNVIEW on the modelled PC, as time per action: drawing one page (Ctrl+C
-// redraws), PgDn through a 100 MB report, and End on 1 MB to 1 GB.
+// redraws), PgDn through a 100 MB report, End on 1 MB to 1 GB, and End on a
+// last line of 100 MiB and in a whole fnrun on 1 GiB of zeros beside their floors.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "model/model_pc.h"
 #include "program/program_run.h"
@@ -158,9 +164,13 @@ void BM_PgDnThrough100MB(benchmark::State& state) {
 }
 BENCHMARK(BM_PgDnThrough100MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Files whose last line runs on for 10 MB without a line feed: after 500
+// Files whose last line runs on for 100 MiB without a line feed: after 500
 // report lines, and alone (the first page then reaches it). End on each
-// beside opening the same file and leaving with Esc.
+// beside opening the same file and leaving with Esc, and beside the floor:
+// the same file searched back from its end for the last line feed in 1 MiB
+// reads with memrchr.
+constexpr size_t kLongLine = size_t{100} << 20;
+
 std::string LongLastLine(bool alone) {
   const char* name = alone ? "ONELINE.TXT" : "LASTLONG.TXT";
   const std::filesystem::path path = Reports::Get().Root() / name;
@@ -169,7 +179,7 @@ std::string LongLastLine(bool alone) {
     for (int i = 0; !alone && i < 500; ++i)
       std::fputs("Ledger line\tDr\t1234.50\tCr\t0.00 balance\r\n", f);
     const std::string chunk(1 << 20, 'x');
-    for (int i = 0; i < 10; ++i) std::fwrite(chunk.data(), 1, chunk.size(), f);
+    for (size_t i = 0; i < kLongLine >> 20; ++i) std::fwrite(chunk.data(), 1, chunk.size(), f);
     std::fclose(f);
   }
   return name;
@@ -195,6 +205,75 @@ BENCHMARK(BM_OpenAndEscOnALongLastLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 
 void BM_EndOnALongLastLine(benchmark::State& state) { ViewLongLastLine(state, 1); }
 BENCHMARK(BM_EndOnALongLastLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floor: the last line feed of the same file, found by reading back
+// from the end 1 MiB at a time with memrchr (none in the line alone).
+void BM_LastLineFeedByMemrchr(benchmark::State& state) {
+  const std::filesystem::path path = Reports::Get().Root() / LongLastLine(state.range(0) != 0);
+  std::vector<char> block(1 << 20);
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    off_t at = ::lseek(fd, 0, SEEK_END);
+    off_t found = -1;
+    while (at > 0 && found < 0) {
+      const auto n = static_cast<size_t>(std::min<off_t>(at, static_cast<off_t>(block.size())));
+      at -= static_cast<off_t>(n);
+      if (::pread(fd, block.data(), n, at) != static_cast<ssize_t>(n)) break;
+      if (const void* lf = memrchr(block.data(), '\n', n))
+        found = at + (static_cast<const char*>(lf) - block.data());
+    }
+    ::close(fd);
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_LastLineFeedByMemrchr)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A whole fnrun process pressing End on 1 GiB of zeros, one line without a
+// line feed, beside `wc -l` of the same file: both read it from the page
+// cache, both start a process.
+const std::filesystem::path& Zeros() {
+  static const std::filesystem::path path = [] {
+    const std::filesystem::path p = Reports::Get().Root() / "ZEROS.TXT";
+    std::FILE* f = std::fopen(p.c_str(), "wb");
+    const std::vector<char> chunk(1 << 20, 0);
+    for (int i = 0; i < 1024; ++i) std::fwrite(chunk.data(), 1, chunk.size(), f);
+    std::fclose(f);
+    return p;
+  }();
+  return path;
+}
+
+// Runs the command with its output thrown away; its exit status.
+int Run(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int status = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+    ::waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return status;
+}
+
+void BM_FnrunEndOnAGibibyteOfZeros(benchmark::State& state) {
+  const std::vector<std::string> command = {FNRUN_PATH, "--root", Zeros().parent_path().string(),
+                                            "--keys", "End Esc", "FNVIEW(\"ZEROS.TXT\")"};
+  for (auto _ : state)
+    if (Run(command) != 0) state.SkipWithError("fnrun failed");
+}
+BENCHMARK(BM_FnrunEndOnAGibibyteOfZeros)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WcLinesOfAGibibyteOfZeros(benchmark::State& state) {
+  const std::vector<std::string> command = {"wc", "-l", Zeros().string()};
+  for (auto _ : state)
+    if (Run(command) != 0) state.SkipWithError("wc failed");
+}
+BENCHMARK(BM_WcLinesOfAGibibyteOfZeros)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_End(benchmark::State& state) {
   View(state, static_cast<size_t>(state.range(0)) * 1000000, fn::Key{0, 0x4F, false}, 1);

@@ -137,6 +137,86 @@ void ModelPc::MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t c
   if (IsVideo(first) || IsVideo(first + count - 1)) Written(first, first + count);
 }
 
+namespace {
+// One row of a block, as memmove moves it: every byte loaded before any is
+// stored. Rows of a window are short, so up to 128 bytes go in overlapping
+// loads and stores here rather than in a call of memmove.
+#ifdef __SSE2__
+__m128i Load16(const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+void Store16(uint8_t* at, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); }
+#endif
+inline void MoveRow(uint8_t* to, const uint8_t* from, uint32_t n) {
+#ifdef __SSE2__
+  if (n >= 64 && n <= 128) {
+    const __m128i a = Load16(from), b = Load16(from + 16), c = Load16(from + 32),
+                  d = Load16(from + 48), e = Load16(from + n - 64), f = Load16(from + n - 48),
+                  g = Load16(from + n - 32), h = Load16(from + n - 16);
+    Store16(to, a), Store16(to + 16, b), Store16(to + 32, c), Store16(to + 48, d);
+    Store16(to + n - 64, e), Store16(to + n - 48, f), Store16(to + n - 32, g);
+    Store16(to + n - 16, h);
+    return;
+  }
+  if (n >= 16 && n < 64) {
+    const __m128i a = Load16(from), b = Load16(from + (n >= 32 ? 16 : 0)),
+                  c = Load16(from + (n >= 32 ? n - 32 : 0)), d = Load16(from + n - 16);
+    Store16(to, a), Store16(to + (n >= 32 ? 16 : 0), b), Store16(to + (n >= 32 ? n - 32 : 0), c);
+    Store16(to + n - 16, d);
+    return;
+  }
+#endif
+  if (n <= 8) {
+    uint8_t row[8];
+    for (uint32_t i = 0; i < n; ++i) row[i] = from[i];
+    for (uint32_t i = 0; i < n; ++i) to[i] = row[i];
+    return;
+  }
+  std::memmove(to, from, n);
+}
+
+// The same for a row that does not overlap its source; a single cell (a
+// window's refilled cell) as one word.
+inline void CopyRow(uint8_t* to, const uint8_t* from, uint32_t n) {
+  if (n == 2) {
+    uint16_t cell;
+    std::memcpy(&cell, from, 2);
+    std::memcpy(to, &cell, 2);
+    return;
+  }
+  MoveRow(to, from, n);
+}
+}  // namespace
+
+// A block lies in plain memory when the stretch from its first byte to its
+// last does; then its rows are copied here and its writes are noted once.
+void ModelPc::MoveBlock(uint16_t segment, uint16_t to, uint16_t from, uint16_t width,
+                        uint16_t rows, uint16_t stride) {
+  const uint32_t extent = rows == 0 || width == 0 ? 0 : (rows - 1u) * stride + width;
+  if (!Plain(segment, to, extent) || !Plain(segment, from, extent))
+    return Platform::MoveBlock(segment, to, from, width, rows, stride);
+  if (extent == 0 || to == from) return;
+  uint8_t* target = memory_.data() + Linear(segment, to);
+  const uint8_t* source = memory_.data() + Linear(segment, from);
+  if (target > source) {  // from the last row back: each row read before it is written over
+    for (uint16_t i = rows; i-- > 0;) MoveRow(target + i * stride, source + i * stride, width);
+  } else {
+    for (uint16_t i = 0; i < rows; ++i) MoveRow(target + i * stride, source + i * stride, width);
+  }
+  const uint32_t first = Linear(segment, to);
+  if (IsVideo(first) || IsVideo(first + extent - 1)) Written(first, first + extent);
+}
+
+void ModelPc::WriteBlock(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t width,
+                         uint16_t rows, uint16_t stride) {
+  const uint32_t extent = rows == 0 || width == 0 ? 0 : (rows - 1u) * stride + width;
+  if (!Plain(segment, offset, extent))
+    return Platform::WriteBlock(segment, offset, bytes, width, rows, stride);
+  if (extent == 0) return;
+  uint8_t* target = memory_.data() + Linear(segment, offset);
+  for (uint16_t i = 0; i < rows; ++i) CopyRow(target + i * stride, bytes + i * stride, width);
+  const uint32_t first = Linear(segment, offset);
+  if (IsVideo(first) || IsVideo(first + extent - 1)) Written(first, first + extent);
+}
+
 void ModelPc::ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* characters,
                              uint16_t count) {
   if (count == 0) return;
@@ -509,6 +589,50 @@ DosAnswer ModelPc::Seek(uint16_t handle, uint32_t offset, SeekFrom from) {
   if (from == SeekFrom::End) request += " end";
   auto fail = Failing(DosService::Seek);
   return Traced(request, fail ? DosAnswer{false, *fail} : files_->Seek(handle, offset, from));
+}
+
+namespace {
+// The last byte of bytes[0, count) that is a or b, or nullptr.
+const uint8_t* LastOf(const uint8_t* bytes, size_t count, uint8_t a, uint8_t b) {
+#ifdef __GLIBC__
+  const auto* found = static_cast<const uint8_t*>(memrchr(bytes, a, count));
+  const size_t after = found == nullptr ? 0 : static_cast<size_t>(found - bytes) + 1;
+  if (a == b) return found;
+  const auto* other = static_cast<const uint8_t*>(memrchr(bytes + after, b, count - after));
+  return other != nullptr ? other : found;
+#else
+  for (size_t i = count; i-- > 0;)
+    if (bytes[i] == a || bytes[i] == b) return bytes + i;
+  return nullptr;
+#endif
+}
+}  // namespace
+
+FileFind ModelPc::FindLastOf(uint16_t handle, uint32_t from, uint32_t to, uint8_t a, uint8_t b,
+                             uint8_t*, uint16_t) {
+  if (failReadAt || failures_[static_cast<int>(DosService::Read)].armed ||
+      failures_[static_cast<int>(DosService::Seek)].armed)
+    return {false, false, 0, 0};
+  const DosAnswer end = files_->Seek(handle, 0, SeekFrom::End);
+  if (!end.ok) return {false, false, 0, 0};
+  // Reads that grow from 4 KiB to 60 KiB: a byte near the end costs
+  // little, a long stretch without one goes at the disk's pace.
+  constexpr uint32_t kLargest = 60 * 1024;
+  if (findBuffer_.size() < kLargest) findBuffer_.resize(kLargest);
+  uint32_t at = std::min(to, end.value);
+  uint32_t size = 4096;
+  while (at > from) {
+    const uint32_t n = std::min(at - from, size);
+    at -= n;
+    const DosAnswer got = files_->Seek(handle, at, SeekFrom::Start).ok
+                              ? files_->Read(handle, findBuffer_.data(), static_cast<uint16_t>(n))
+                              : DosAnswer{false, 0};
+    if (!got.ok || got.value != n) return {false, false, 0, end.value};
+    if (const uint8_t* found = LastOf(findBuffer_.data(), n, a, b))
+      return {true, true, at + static_cast<uint32_t>(found - findBuffer_.data()), end.value};
+    size = std::min(2 * size, kLargest);
+  }
+  return {true, false, 0, end.value};
 }
 
 DosAnswer ModelPc::SetHandleCount(uint16_t count) {

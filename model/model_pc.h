@@ -133,6 +133,10 @@ class ModelPc : public Platform {
   void ReadBytes(uint16_t segment, uint16_t offset, uint8_t* bytes, uint16_t count) override;
   void WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) override;
   void MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t count) override;
+  void MoveBlock(uint16_t segment, uint16_t to, uint16_t from, uint16_t width, uint16_t rows,
+                 uint16_t stride) override;
+  void WriteBlock(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t width,
+                  uint16_t rows, uint16_t stride) override;
   void ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* characters,
                       uint16_t count) override;
   void FillWords(uint16_t segment, uint16_t offset, uint16_t word, uint16_t count) override;
@@ -155,6 +159,11 @@ class ModelPc : public Platform {
   DosAnswer Close(uint16_t handle) override;
   DosAnswer Read(uint16_t handle, void* buffer, uint16_t count) override;
   DosAnswer Seek(uint16_t handle, uint32_t offset, SeekFrom from) override;
+  // In reads of its own straight from the files, larger than DOS's, neither
+  // recorded nor traced as DOS requests. Declined (not ok) while a test has
+  // a read or seek failure asked for: the reader's own reads then meet it.
+  FileFind FindLastOf(uint16_t handle, uint32_t from, uint32_t to, uint8_t a, uint8_t b,
+                      uint8_t* scratch, uint16_t size) override;
   DosAnswer SetHandleCount(uint16_t count) override;
   uint8_t StationNumber() override;
   uint16_t MouseReset() override;
@@ -288,6 +297,7 @@ class ModelPc : public Platform {
 
   ModelSettings settings_;
   std::vector<uint8_t, ZeroedAllocator<uint8_t>> memory_;
+  std::vector<uint8_t> findBuffer_;  // FindLastOf's reads
   std::deque<Key> keys_;
   int pendingScan_ = -1;  // DOS 07h: the scan code of an extended key
 

@@ -20,6 +20,14 @@ struct DosAnswer {
 // DOS 42h's origin for the new position (AL).
 enum class SeekFrom : uint8_t { Start = 0, Current = 1, End = 2 };
 
+// The answer of a search of a file's bytes (Platform::FindLastOf).
+struct FileFind {
+  bool ok;          // false: a seek or read failed, or the platform cannot search now
+  bool found;       // whether one of the bytes looked for was there
+  uint32_t at;      // found: the byte's file offset
+  uint32_t length;  // the file's length, as DOS 42h from the end gives it
+};
+
 struct CursorInfo {
   uint8_t row;
   uint8_t column;
@@ -52,6 +60,27 @@ class Platform {
   // count bytes from offset from to offset to within one segment; the two
   // may overlap, and the bytes land as they stood before the move (memmove).
   virtual void MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t count);
+  // A block of rows (a window on the text page): rows rows of width bytes,
+  // each stride bytes after the one before. MoveBlock moves the block from
+  // offset from to offset to, a row at a time as MoveBytes moves it, in the
+  // order that reads every row before it is written over (from the last
+  // row back when the block moves to higher offsets); WriteBlock writes it
+  // from bytes laid out with the same stride, a row at a time as WriteBytes
+  // writes it. These defaults make those row calls; a platform with plain
+  // memory behind it does each block in one.
+  virtual void MoveBlock(uint16_t segment, uint16_t to, uint16_t from, uint16_t width,
+                         uint16_t rows, uint16_t stride) {
+    const bool back = static_cast<uint16_t>(to - from) < static_cast<uint32_t>(rows) * stride;
+    for (uint16_t i = 0; i < rows; ++i) {
+      const auto k = static_cast<uint16_t>((back ? rows - 1 - i : i) * stride);
+      MoveBytes(segment, static_cast<uint16_t>(to + k), static_cast<uint16_t>(from + k), width);
+    }
+  }
+  virtual void WriteBlock(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t width,
+                          uint16_t rows, uint16_t stride) {
+    for (uint16_t i = 0; i < rows; ++i)
+      WriteBytes(segment, static_cast<uint16_t>(offset + i * stride), bytes + i * stride, width);
+  }
   // The character bytes of count cells from offset on: the bytes at
   // offset, offset + 2, ... (the attribute bytes between are not read).
   virtual void ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* characters,
@@ -86,6 +115,28 @@ class Platform {
   // 42h: the offset (signed for Current and End) from the origin; the
   // answer is the new position, so Seek(h, 0, SeekFrom::End) gives the length.
   virtual DosAnswer Seek(uint16_t handle, uint32_t offset, SeekFrom from) = 0;
+  // 42h and 3Fh repeated, from the end back: the last byte that is a or b
+  // among the file's bytes from offset from up to offset to (or its end,
+  // whichever comes first). The stretches read pass through scratch, size
+  // bytes at a time; the file's position is left anywhere. This default
+  // makes just those calls, so every platform has it; a platform that
+  // reads the file itself does it in larger reads.
+  virtual FileFind FindLastOf(uint16_t handle, uint32_t from, uint32_t to, uint8_t a, uint8_t b,
+                              uint8_t* scratch, uint16_t size) {
+    const DosAnswer end = Seek(handle, 0, SeekFrom::End);
+    if (!end.ok || size == 0) return {false, false, 0, 0};
+    uint32_t at = to < end.value ? to : end.value;
+    while (at > from) {
+      const uint16_t n = at - from < size ? static_cast<uint16_t>(at - from) : size;
+      at -= n;
+      if (!Seek(handle, at, SeekFrom::Start).ok) return {false, false, 0, end.value};
+      const DosAnswer got = Read(handle, scratch, n);
+      if (!got.ok || got.value != n) return {false, false, 0, end.value};
+      for (uint16_t i = n; i-- > 0;)
+        if (scratch[i] == a || scratch[i] == b) return {true, true, at + i, end.value};
+    }
+    return {true, false, 0, end.value};
+  }
   virtual DosAnswer SetHandleCount(uint16_t count) = 0;  // 67h
   virtual uint8_t StationNumber() = 0;                   // DCh, AL=00h
 

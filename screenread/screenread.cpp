@@ -8,9 +8,22 @@ namespace {
 constexpr uint8_t kColon = ':';
 constexpr uint8_t kFirstStopCode = 0x7F;  // line- and box-drawing characters lie above
 
-bool IsNumericField(uint8_t c) {
-  return (c >= '0' && c <= '9') || c == '.' || c == ' ' || c == ',' || c == '-' || c == '+';
+// The characters of a numeric field (digits, point, blank, comma, signs),
+// as a table each byte looks itself up in: one load a cell where a chain of
+// comparisons would branch.
+struct CharacterClass {
+  bool numeric[256];
+};
+constexpr CharacterClass NumericFieldClass() {
+  CharacterClass k{};
+  for (int c = '0'; c <= '9'; ++c) k.numeric[c] = true;
+  for (const char c : ".,-+ ") k.numeric[static_cast<uint8_t>(c)] = true;
+  k.numeric[0] = false;  // the string's terminator
+  return k;
 }
+constexpr CharacterClass kNumericField = NumericFieldClass();
+
+bool IsNumericField(uint8_t c) { return kNumericField.numeric[c]; }
 
 bool IsDefGetStop(uint8_t c) { return c == kColon || c >= kFirstStopCode; }
 
@@ -34,12 +47,16 @@ void ScreenFields::FNIL(RunTime& rt) {
   uint16_t count = 0;
   // The scan ends at the first cell that is no numeric-field character, or
   // at the page's first cell: nothing before the page is read. The cells
-  // are read a stretch at a time, from the stretch's right end leftwards.
+  // are read a stretch at a time, from the stretch's right end leftwards,
+  // each stretch twice the one before: a short field costs a short read, a
+  // long scan few reads.
   uint8_t stretch[kScanStretch];
   int end = CellOf(row, column);  // one past the next cell to read
   if (end > kCells) end = 0;      // the cell left of it lies past the page: it stops there
+  int size = kFirstStretch;
   while (end > 0) {
-    const int first = end > kScanStretch ? end - kScanStretch : 0;
+    const int first = end > size ? end - size : 0;
+    size = size > kScanStretch / 2 ? kScanStretch : size * 2;
     const uint16_t cells = static_cast<uint16_t>(end - first);
     pc_.ReadCharacters(page, static_cast<uint16_t>(first * 2), stretch, cells);
     int i = cells;

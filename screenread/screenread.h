@@ -24,7 +24,9 @@ class ScreenFields {
   static constexpr int kRows = kTextRows;
   static constexpr int kCells = kPageCells;
   static constexpr int kDefGetWidth = 6;
-  static constexpr int kScanStretch = 64;  // cells FNIL reads at a time
+  static constexpr int kFirstStretch = 16;  // cells FNIL reads first
+  static constexpr int kScanStretch = 256;  // and at most at a time, doubling
+  static_assert(kFirstStretch <= kScanStretch, "the first stretch fits the buffer");
 
   explicit ScreenFields(Platform& pc) : pc_(pc) {}
 

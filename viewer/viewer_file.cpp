@@ -12,6 +12,7 @@ bool ViewerFile::Open(const char* name) {
 
   origin_ = kNothingLoaded;  // the next Rewind always reads
   repeat_.known = false;
+  tail_ = {};
   open_ = false;
   const DosAnswer answer = pc_.Open(name_, 0x00);  // read only, compatibility sharing
   if (!answer.ok) return false;
@@ -128,10 +129,49 @@ int16_t ViewerFile::ForwardTo(uint16_t& p, uint8_t a, uint8_t b) {
       return bytes[i];
     }
     p = static_cast<uint16_t>(p + count);
-    // At the end of the data or of the buffer: one step ends the text or slides.
+    // At the end of the data or of the buffer: one step ends the text or
+    // slides (after the slides to the end, if made at once, it ends it).
+    SlideToTheEnd(p, a, b);
     const int16_t next = ForwardStep(p);
     if (next == kNoByte || next == a || next == b) return next;
   }
+}
+
+bool ViewerFile::NoLineEndFrom(uint32_t start) {
+  if (tail_.failed) return false;
+  if (!tail_.known || (!tail_.stop && start < tail_.from)) {
+    // The lower half is scratch: the next slide replaces it.
+    const FileFind f = pc_.FindLastOf(handle_, start, tail_.known ? tail_.from : 0xFFFFFFFF,
+                                      kLineFeed, kCarriageReturn, text_, kHalf);
+    if (!f.ok) {
+      tail_.failed = true;
+      return false;
+    }
+    if (!tail_.known) tail_.length = f.length;
+    tail_.known = true;
+    tail_.stop = f.found;
+    tail_.from = f.found ? f.at + 1 : start;
+  }
+  return start >= tail_.from;
+}
+
+bool ViewerFile::SlideToTheEnd(uint16_t& p, uint8_t a, uint8_t b) {
+  const auto lineEnd = [](uint8_t c) { return c == kLineFeed || c == kCarriageReturn; };
+  if (!repeatShortcut_ || !open_ || origin_ == kNothingLoaded || dataEnd_ != kNoDataEnd ||
+      p < kBufferSize || !lineEnd(a) || !lineEnd(b))
+    return false;
+  const uint32_t start = origin_ + kBufferSize;
+  if (!NoLineEndFrom(start)) return false;
+  // The block in which the file ends: the slide that reads it gets a short
+  // read. From two slides away on, the slides before it only pass over
+  // their blocks.
+  const uint32_t last = tail_.length - tail_.length % kHalf;
+  if (last < start + kHalf) return false;
+  origin_ = last - kHalf;
+  BlockRead(origin_, 0, kHalf);
+  if (dataEnd_ == kNoDataEnd) BlockRead(last, kHalf, kHalf);  // short: the beep, and the data end
+  p = Limit();
+  return true;
 }
 
 int16_t ViewerFile::BackToLineFeed(uint16_t& p) {

@@ -23,6 +23,7 @@ class ViewerFile {
   static constexpr uint16_t kNoDataEnd = 0xFFFF;  // all 10240 bytes are file data
   static constexpr int16_t kNoByte = -1;  // forward: end of text; backward: beginning of file
   static constexpr uint8_t kLineFeed = 0x0A;
+  static constexpr uint8_t kCarriageReturn = 0x0D;
   static constexpr uint16_t kBeepCounter = 0x0100;     // timer 2 divisor 256: about 4661 Hz
   static constexpr uint32_t kBeepIterations = 0x7000;  // busy-wait loops the beep lasts
 
@@ -42,7 +43,11 @@ class ViewerFile {
   int16_t BackwardStep(uint16_t& p);
   // Forward steps until one returns a or b: that byte, p just after it; or
   // kNoByte at the end of text. The same slides, reads and beeps as the
-  // steps one by one, the buffer scanned at memory speed in between.
+  // steps one by one, the buffer scanned at memory speed in between. When
+  // a and b are line ends and the file holds neither from the next slide's
+  // block to its end, the slides to the end are made at once: only the two
+  // blocks they leave in the buffer are read (in their order, the short
+  // read's beep included).
   int16_t ForwardTo(uint16_t& p, uint8_t a, uint8_t b);
   // Backward steps until one returns a line feed: that byte, p at it; or
   // kNoByte at the beginning of the file. As the steps one by one.
@@ -62,7 +67,7 @@ class ViewerFile {
   // change nothing but sound (on a last line without a line feed) are
   // repeated by their beeps alone, and a move back over such a line reads
   // only the blocks it ends in; off, every move is made and every block
-  // read (for tests). Such a move, once found, stays known until the
+  // read, ForwardTo's slides too (for tests). Such a move, once found, stays known until the
   // buffer or the top of page changes: the next page down is beeps alone.
   void LinesDown(uint8_t n);
   void UseRepeatShortcut(bool on) { repeatShortcut_ = on; }
@@ -102,6 +107,12 @@ class ViewerFile {
   // them are not read (unless the shortcuts are off).
   int16_t BackToTopLine(uint16_t& p);
   void CopyHalf(uint16_t from, uint16_t to);
+  // Whether the file holds no line end from offset start to its end, found
+  // by searching back from the end (once: the answer is kept in tail_).
+  bool NoLineEndFrom(uint32_t start);
+  // At the buffer's end, start the next slide's block: the slides up to the
+  // end of the text made at once where no line end comes before it.
+  bool SlideToTheEnd(uint16_t& p, uint8_t a, uint8_t b);
   uint16_t Limit() const { return dataEnd_ == kNoDataEnd ? kBufferSize : dataEnd_; }
   void SetTop(uint16_t p) { top_ = origin_ + p; }
 
@@ -115,6 +126,16 @@ class ViewerFile {
   uint32_t top_ = 0;
   uint16_t beeps_ = 0;  // beeps so far, counted round
   bool repeatShortcut_ = true;
+  // The search back from the file's end: from `from` to `length` the file
+  // holds neither a line feed nor a carriage return; when stop is set the
+  // byte before `from` is one of them.
+  struct Tail {
+    bool known = false;
+    bool failed = false;  // the search could not be made: not asked again
+    bool stop = false;
+    uint32_t from = 0;
+    uint32_t length = 0;
+  } tail_;
   // The last line move found to change nothing but sound, and where it
   // stood: until the buffer or the top of page changes, a page down is
   // that move's beeps again and again.

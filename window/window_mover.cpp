@@ -58,42 +58,41 @@ void WindowMover::FNWINDOW(RunTime& rt) {
 
 void WindowMover::TakeSnapshot(uint16_t page) { pc_.ReadBytes(page, 0, snapshot_, kSnapshotSize); }
 
-// Each move shifts the rectangle a row at a time, in the order that reads
-// every row before it is overwritten, then refills the strip the window
-// left from the snapshot.
+// Each move shifts the rectangle's rows in one block move (a row at a time,
+// in the order that reads every row before it is overwritten), then
+// refills the strip the window left from the snapshot's cells at the same
+// places in one block write.
 
 void WindowMover::MoveRight(uint16_t page, const Rect& r) {
-  for (int row = r.top; row <= r.bottom; ++row) {
-    ShiftRow(page, row, r, row, r.left + 1);
-    Refill(page, row, r.left, 1);
-  }
+  Shift(page, r, r.top, r.left + 1);
+  Refill(page, r.top, r.left, r.bottom - r.top + 1, 1);
 }
 
 void WindowMover::MoveLeft(uint16_t page, const Rect& r) {
-  for (int row = r.top; row <= r.bottom; ++row) {
-    ShiftRow(page, row, r, row, r.left - 1);
-    Refill(page, row, r.right, 1);
-  }
+  Shift(page, r, r.top, r.left - 1);
+  Refill(page, r.top, r.right, r.bottom - r.top + 1, 1);
 }
 
 void WindowMover::MoveUp(uint16_t page, const Rect& r) {
-  for (int row = r.top; row <= r.bottom; ++row) ShiftRow(page, row, r, row - 1, r.left);
-  Refill(page, r.bottom, r.left, r.right - r.left + 1);
+  Shift(page, r, r.top - 1, r.left);
+  Refill(page, r.bottom, r.left, 1, r.right - r.left + 1);
 }
 
 void WindowMover::MoveDown(uint16_t page, const Rect& r) {
-  for (int row = r.bottom; row >= r.top; --row) ShiftRow(page, row, r, row + 1, r.left);
-  Refill(page, r.top, r.left, r.right - r.left + 1);
+  Shift(page, r, r.top + 1, r.left);
+  Refill(page, r.top, r.left, 1, r.right - r.left + 1);
 }
 
-void WindowMover::ShiftRow(uint16_t page, int row, const Rect& r, int toRow, int toColumn) {
-  pc_.MoveBytes(page, CellOffset(toRow, toColumn), CellOffset(row, r.left),
-                static_cast<uint16_t>((r.right - r.left + 1) * kCellBytes));
+void WindowMover::Shift(uint16_t page, const Rect& r, int toRow, int toColumn) {
+  pc_.MoveBlock(page, CellOffset(toRow, toColumn), CellOffset(r.top, r.left),
+                static_cast<uint16_t>((r.right - r.left + 1) * kCellBytes),
+                static_cast<uint16_t>(r.bottom - r.top + 1), kRowBytes);
 }
 
-void WindowMover::Refill(uint16_t page, int row, int column, int cells) {
+void WindowMover::Refill(uint16_t page, int row, int column, int rows, int cells) {
   const uint16_t at = CellOffset(row, column);
-  pc_.WriteBytes(page, at, snapshot_ + at, static_cast<uint16_t>(cells * kCellBytes));
+  pc_.WriteBlock(page, at, snapshot_ + at, static_cast<uint16_t>(cells * kCellBytes),
+                 static_cast<uint16_t>(rows), kRowBytes);
 }
 
 }  // namespace fn

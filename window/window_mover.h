@@ -56,10 +56,10 @@ class WindowMover {
   void MoveRight(uint16_t page, const Rect& r);
   void MoveUp(uint16_t page, const Rect& r);
   void MoveDown(uint16_t page, const Rect& r);
-  // The rectangle's cells of one row, to the row and column given.
-  void ShiftRow(uint16_t page, int row, const Rect& r, int toRow, int toColumn);
-  // Cells of a row from the snapshot's cells at the same places.
-  void Refill(uint16_t page, int row, int column, int cells);
+  // The rectangle's rows, to the row and column given.
+  void Shift(uint16_t page, const Rect& r, int toRow, int toColumn);
+  // Cells of rows from the snapshot's cells at the same places.
+  void Refill(uint16_t page, int row, int column, int rows, int cells);
 
   Platform& pc_;
   uint8_t snapshot_[kSnapshotSize];

@@ -415,6 +415,14 @@ class ByteForms : public ModelPc {
   void ReadCharacters(uint16_t s, uint16_t o, uint8_t* c, uint16_t n) override {
     Platform::ReadCharacters(s, o, c, n);
   }
+  void MoveBlock(uint16_t s, uint16_t to, uint16_t from, uint16_t w, uint16_t r,
+                 uint16_t stride) override {
+    Platform::MoveBlock(s, to, from, w, r, stride);
+  }
+  void WriteBlock(uint16_t s, uint16_t o, const uint8_t* b, uint16_t w, uint16_t r,
+                  uint16_t stride) override {
+    Platform::WriteBlock(s, o, b, w, r, stride);
+  }
 };
 
 // Counts the video bytes it is handed, one call per byte.
@@ -497,6 +505,62 @@ TEST(ModelBulk, EachFastFormActsAsTheByteForm) {
       EXPECT_EQ(std::memcmp(fast.Memory(), slow.Memory(), ModelPc::kMemorySize), 0) << form;
     }
   }
+}
+
+// A window's rows moved and written as blocks: the same memory as row by
+// row in the byte form, for every width a row's copy treats apart, each
+// way a window moves, and blocks that wrap or leave the megabyte.
+TEST(ModelBulk, BlocksActAsTheirRowsInTheByteForm) {
+  struct Case {
+    const char* what;
+    uint16_t segment, to, from, width, rows;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"one cell right",               0xB800, 0x01E2, 0x01E0, 2,   20},
+      {"sixty cells right",            0xB800, 0x014C, 0x014A, 120, 20},
+      {"sixty cells left",             0xB800, 0x0148, 0x014A, 120, 20},
+      {"sixty cells up",               0xB800, 0x00AA, 0x014A, 120, 20},
+      {"sixty cells down",             0xB800, 0x01EA, 0x014A, 120, 20},
+      {"whole rows down",              0xB800, 0x00A0, 0x0000, 160, 24},
+      {"whole rows up",                0xB800, 0x0000, 0x00A0, 160, 24},
+      {"wider than a row",             0xB800, 0x0004, 0x0000, 200, 3},
+      {"8 bytes",                      0xB800, 0x0002, 0x0000, 8,   2},
+      {"15 bytes",                     0xB800, 0x0002, 0x0000, 15,  2},
+      {"16 bytes",                     0xB800, 0x0000, 0x0002, 16,  2},
+      {"31 bytes",                     0xB800, 0x0002, 0x0000, 31,  2},
+      {"32 bytes",                     0xB800, 0x0000, 0x0002, 32,  2},
+      {"63 bytes",                     0xB800, 0x0002, 0x0000, 63,  2},
+      {"64 bytes",                     0xB800, 0x0000, 0x0002, 64,  2},
+      {"128 bytes",                    0xB800, 0x0002, 0x0000, 128, 2},
+      {"no rows",                      0xB800, 0x0002, 0x0000, 64,  0},
+      {"no width",                     0xB800, 0x0002, 0x0000, 0,   5},
+      {"wraps at FFFFh",               0x1000, 0xFF00, 0xFF02, 120, 3},
+      {"past 1 MiB",                   0xFFFF, 0x0002, 0x0000, 120, 3},
+  };
+  // clang-format on
+  std::vector<uint8_t> data(0x10000);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 7 + 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModelPc fast;
+    ByteForms slow;
+    FillWithPattern(fast);
+    FillWithPattern(slow);
+    fast.MoveBlock(c.segment, c.to, c.from, c.width, c.rows, 160);
+    slow.MoveBlock(c.segment, c.to, c.from, c.width, c.rows, 160);
+    EXPECT_EQ(std::memcmp(fast.Memory(), slow.Memory(), ModelPc::kMemorySize), 0) << "MoveBlock";
+    fast.WriteBlock(c.segment, c.to, data.data(), c.width, c.rows, 160);
+    slow.WriteBlock(c.segment, c.to, data.data(), c.width, c.rows, 160);
+    EXPECT_EQ(std::memcmp(fast.Memory(), slow.Memory(), ModelPc::kMemorySize), 0) << "WriteBlock";
+  }
+  // A row moved over itself lands as its bytes stood before the move.
+  ModelPc pc;
+  const uint8_t row[] = {1, 2, 3, 4, 5, 6};
+  pc.WriteBlock(0xB800, 0, row, 6, 1, 160);
+  pc.MoveBlock(0xB800, 2, 0, 4, 1, 160);
+  const uint8_t moved[] = {1, 2, 1, 2, 3, 4};
+  EXPECT_EQ(std::memcmp(pc.Memory() + 0xB8000, moved, 6), 0);
 }
 
 // The plain memmove cases, as the byte form must make them too.

@@ -255,5 +255,43 @@ TEST(ViewerEnd, ReadsOnlyTheLengthAndTheLastBlocks) {
   EXPECT_GT(slow.reads, 200u);
 }
 
+// A line that runs on to the file's end with no line end in it is passed in
+// one search back from the end, its blocks in between not read, by the
+// first page, End and every redraw alike; the pages, beeps and buffer are
+// those of the slides one by one. Where a carriage return or line feed
+// stands late in the line, the slides go on one by one up to it.
+TEST(ViewerEnd, ALineRunningToTheEndIsPassedInOneSearch) {
+  std::mt19937 rnd(23);
+  const std::string body = Lines(rnd, 30000, true, true);
+  const std::string line(600000, 'q');
+  const Key redraw{0x03, scan::kC, false};
+  const std::vector<Key> keys = {redraw,          Ext(scan::kEnd),  redraw,
+                                 Ext(scan::kPgDn), Ext(scan::kUp),  Ext(scan::kHome),
+                                 Ext(scan::kEnd), Shifted(scan::kRight), redraw};
+  struct Case {
+    const char* what;
+    std::string text;
+    bool fewReads;
+  } cases[] = {
+      {"the line alone", line, true},
+      {"the line after short lines", body + line, true},
+      {"the line after short lines, 5120 bytes short of a block", body.substr(0, 20480) + line,
+       true},
+      {"a line feed at a block's first byte before it", std::string(20480, 'p') + "\n" + line,
+       true},
+      {"a carriage return near the line's end", body + line + "\rtail", false},
+      {"a line feed near the line's end, then a short line", line + "\nlast", false},
+  };
+  for (const Case& c : cases) {
+    SameAsKeyByKey(c.text, keys, {}, c.what);
+    const Outcome fast = ViewWith(c.text, keys, true, {});
+    const Outcome slow = ViewWith(c.text, keys, false, {});
+    if (c.fewReads)
+      EXPECT_LT(fast.reads * 20, slow.reads) << c.what;  // a few blocks a key, none in between
+    else
+      EXPECT_GT(fast.reads * ViewerFile::kHalf, c.text.size()) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace fn::viewer_test

@@ -310,5 +310,50 @@ TEST_F(FileSide, RefusedOpenHoldsNoHandle) {
   EXPECT_EQ(pc.DosRequests(), (std::vector<std::string>{"3D A.TXT"}));
 }
 
+// The search back for a line end, as the modelled PC makes it in its own
+// reads and as any platform makes it by DOS seeks and reads: the same
+// answers, over stretches that end inside, at and beyond the file's end.
+TEST_F(FileSide, TheSearchBackFindsTheLastLineEndByEitherWay) {
+  std::string text = Counting(200000);
+  text[7] = '\n';
+  text[70000] = '\r';
+  text[70001] = '\n';
+  text[150000] = '\r';
+  drive.Write("F.TXT", text);
+  const DosAnswer open = pc.Open("F.TXT", 0);
+  ASSERT_TRUE(open.ok);
+  const auto h = static_cast<uint16_t>(open.value);
+  struct Case {
+    uint32_t from, to;
+    bool found;
+    uint32_t at;
+  } cases[] = {
+      {0, 0xFFFFFFFF, true, 150000}, {150000, 300000, true, 150000}, {150001, 0xFFFFFFFF, false, 0},
+      {8, 150000, true, 70001},      {8, 70001, true, 70000},        {8, 70000, false, 0},
+      {0, 8, true, 7},               {200000, 0xFFFFFFFF, false, 0}, {90000, 90000, false, 0},
+  };
+  uint8_t scratch[VF::kHalf];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+    const FileFind own = pc.FindLastOf(h, c.from, c.to, '\n', '\r', scratch, sizeof scratch);
+    const FileFind steps =
+        pc.Platform::FindLastOf(h, c.from, c.to, '\n', '\r', scratch, sizeof scratch);
+    for (const FileFind& f : {own, steps}) {
+      EXPECT_TRUE(f.ok);
+      EXPECT_EQ(f.found, c.found);
+      if (c.found) {
+        EXPECT_EQ(f.at, c.at);
+      }
+      EXPECT_EQ(f.length, text.size());
+    }
+  }
+  // A failing read: not ok either way, and the model leaves it to DOS reads.
+  pc.failReadAt = 180000;
+  const size_t before = pc.DosRequests().size();
+  EXPECT_FALSE(pc.FindLastOf(h, 0, 0xFFFFFFFF, '\n', '\r', scratch, sizeof scratch).ok);
+  EXPECT_EQ(pc.DosRequests().size(), before);
+  EXPECT_FALSE(pc.Platform::FindLastOf(h, 0, 0xFFFFFFFF, '\n', '\r', scratch, sizeof scratch).ok);
+}
+
 }  // namespace
 }  // namespace fn::viewer_test
