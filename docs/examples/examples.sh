@@ -226,6 +226,24 @@ check() {
       fi
       run_here "$program --benchmark_list_tests"; expect_ok
       skip "the benchmark itself takes minutes: by hand (its cases are listed)" ;;
+    # The interleaved runs: the program is there and has every benchmark a
+    # ratio names.
+    'bench/interleaved build/default/bench/'*)
+      [ -x "$scratch/bench/interleaved" ] || fail "bench/interleaved is not there"
+      local program
+      program=$(printf '%s\n' "$command" | awk '{print $2}')
+      if [ ! -x "$build_dir/${program#build/default/}" ]; then
+        skip "the build has no benchmarks (FNLIB_BENCH is off)"
+        return
+      fi
+      run_here "$program --benchmark_list_tests"; expect_ok
+      local ratio name
+      for ratio in $(printf '%s\n' "$command" | grep -o -- '--ratio [^ ]*' | cut -d' ' -f2); do
+        for name in $(printf '%s\n' "$ratio" | sed 's#/BM_# BM_#'); do
+          printf '%s\n' "$out" | grep -q "^${name%%/*}" || fail "$program has no benchmark $name"
+        done
+      done
+      skip "the interleaved runs take minutes: by hand (their benchmarks are there)" ;;
     'bench/versus-less'*)
       [ -x "$scratch/bench/versus-less" ] || fail "bench/versus-less is not there"
       skip "minutes of fnrun beside less on a terminal: by hand" ;;
