@@ -194,6 +194,16 @@ const char* Routine::Name() const {
   return entry_ == nullptr ? "" : static_cast<const fn::Routine*>(entry_)->name;
 }
 
+const char* Routine::Parameters() const {
+  const auto* r = static_cast<const fn::Routine*>(entry_);
+  return r == nullptr || r->about == nullptr ? "" : r->about->parameters;
+}
+
+const char* Routine::Help() const {
+  const auto* r = static_cast<const fn::Routine*>(entry_);
+  return r == nullptr || r->about == nullptr ? "" : r->about->help;
+}
+
 namespace {
 
 // Options::root is UTF-8 on every host, whatever the system's own code page.

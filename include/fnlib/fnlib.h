@@ -205,6 +205,10 @@ class FNLIB_API Routine {
   Routine() = default;
   explicit operator bool() const { return entry_ != nullptr; }
   const char* Name() const;  // upper case; "" for a false handle
+  // Its parameters as a call writes them, "(row, col)", and a line on what
+  // it answers, as fnrun's routine list shows them; "" for a false handle.
+  const char* Parameters() const;
+  const char* Help() const;
 
  private:
   friend class Run;
@@ -238,7 +242,8 @@ class FNLIB_API Run {
 
   // The routine of that name, ignoring case; false when there is none.
   static Routine Find(std::string_view name);
-  // The names of every routine, upper case, in the table's order.
+  // The names of every routine, upper case, in the table's order; each
+  // one's parameters and help through Find(name).Parameters() and Help().
   static std::vector<std::string> Routines();
 
   // Calls a routine with these parameters (numbered from 1) and gives its

@@ -263,7 +263,27 @@ TEST(PublicApi, TheRoutinesAreListed) {
   // lengthens the list.
   EXPECT_TRUE(std::includes(names.begin(), names.end(), want.begin(), want.end()));
   EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());  // each once
-  for (const std::string& n : names) EXPECT_STREQ(fnlib::Run::Find(n).Name(), n.c_str());
+  for (const std::string& n : names) {
+    const fnlib::Routine r = fnlib::Run::Find(n);
+    EXPECT_STREQ(r.Name(), n.c_str());
+    EXPECT_EQ(r.Parameters()[0], '(') << n;  // every routine says what it takes
+    EXPECT_NE(std::string(r.Help()), "") << n;
+  }
+  const struct {
+    const char* name;
+    std::string parameters, help;
+  } rows[] = {
+      {"FNIL", "(row, col)", "the numeric field's length left of the cell"},
+      {"FNDOC", "(code)", "its voucher type, \"  \" for none"},
+      {"FNCSCAN1", "()", "the cursor's first scan line"},
+      {"SOUND", "(pitch, time)", "NIL; sounds the speaker"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(fnlib::Run::Find(row.name).Parameters(), row.parameters) << row.name;
+    EXPECT_EQ(fnlib::Run::Find(row.name).Help(), row.help) << row.name;
+  }
+  EXPECT_STREQ(fnlib::Routine().Parameters(), "");
+  EXPECT_STREQ(fnlib::Run::Find("NOSUCH").Help(), "");
 }
 
 TEST(PublicApi, TheRootIsCheckedAndTakenAsUtf8) {
