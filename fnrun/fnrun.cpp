@@ -9,9 +9,11 @@
 #include <sstream>
 
 #include "fnlib/version.h"
+#include "host/audio.h"
 #include "host/wav.h"
 #include "platform/cp437.h"
 #include "program/program_run.h"
+#include "render/render.h"
 #include "fnrun/commands.h"
 #include "fnrun/console_input.h"
 #include "fnrun/keys.h"
@@ -157,7 +159,13 @@ std::string NotAStatement(const std::string& word, const std::string& error) {
 
 }  // namespace
 
-std::string VersionText() { return std::string("fnrun ") + FNLIB_VERSION_STRING + "\n"; }
+// fnrun's version, the routines' (fnlib's, built in), and what this build
+// plays sound and writes pictures with.
+std::string VersionText() {
+  return std::string("fnrun ") + FNLIB_VERSION_STRING + "\n" + "fnlib " + FNLIB_VERSION_STRING +
+         " (built in)\n" + "sound: " + host::SoundBuiltIn() + "\n" + "pictures: PNG, " +
+         PngBuiltIn() + "\n";
+}
 
 std::string Usage() {
   return "usage: fnrun [OPTIONS] STATEMENT...\n"

@@ -23,9 +23,13 @@ constexpr ExitStatus kStatuses[] = {
                   "symbolic link at its name included), a routine not built in, the viewer could "
                   "not show the file, the terminal unusable"},
     {kBadInput,   "bad input: an unknown option, command, routine or key, a malformed statement or "
-                  "statement file, a name that is no file to read (missing, a directory, a special "
-                  "file)"},
+                  "statement file, a name that is no file to read (missing, a directory, a device, "
+                  "a FIFO, a socket)"},
     {kNoMoreKeys, "a routine waited for a key and none was left (the outputs are written)"},
+    {128 + 2,     "ended by SIGINT: Ctrl+C while a routine works (not while it waits for a key, "
+                  "where Ctrl+C is a key); the terminal is given back and fnrun's files removed"},
+    {128 + 3,     "ended by Ctrl+\\ (SIGQUIT), as SIGINT; any other signal that ends fnrun gives "
+                  "128 and its number the same way"},
 };
 
 struct ReasonRow {

@@ -141,7 +141,7 @@ const std::vector<OptionSpec> kOptions = {
      [](Options& o, const std::string& v) { o.script = v; }},
     {"--help", nullptr, "this text (also -h)", false,
      [](Options& o, const std::string&) { o.help = true; }},
-    {"--version", nullptr, "the version of fnrun and fnlib", false,
+    {"--version", nullptr, "fnrun's and fnlib's versions, what is built in", false,
      [](Options& o, const std::string&) { o.version = true; }},
 };
 

@@ -28,6 +28,8 @@ class AudioDevice {
 // The host's device of this name ("default": the user's sound device; the
 // name is ALSA's, Windows plays on the wave mapper's choice), or null.
 std::unique_ptr<AudioDevice> OpenAudioDevice(const char* device);
+// What plays the tones on this build, for fnrun --version.
+const char* SoundBuiltIn();
 
 class AudioOut final {
  public:

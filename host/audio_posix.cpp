@@ -123,9 +123,12 @@ std::unique_ptr<AudioDevice> OpenAudioDevice(const char* device) {
   return std::make_unique<AlsaDevice>(*a, pcm);
 }
 
+const char* SoundBuiltIn() { return "ALSA, loaded when a tone first sounds"; }
+
 #else
 
 std::unique_ptr<AudioDevice> OpenAudioDevice(const char*) { return nullptr; }
+const char* SoundBuiltIn() { return "none (built without ALSA): the terminal's bell"; }
 
 #endif
 

@@ -78,4 +78,6 @@ std::unique_ptr<AudioDevice> OpenAudioDevice(const char*) {
   return std::make_unique<WaveOutDevice>(device);
 }
 
+const char* SoundBuiltIn() { return "waveOut"; }
+
 }  // namespace fn::host

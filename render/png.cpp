@@ -62,4 +62,6 @@ bool WritePng(const Image& image, std::FILE* file, const std::string& name, std:
   return true;
 }
 
+const char* PngBuiltIn() { return "libpng " PNG_LIBPNG_VER_STRING; }
+
 }  // namespace fn

@@ -115,4 +115,6 @@ bool WritePng(const Image& image, std::FILE* out, const std::string& name, std::
   return true;
 }
 
+const char* PngBuiltIn() { return "stored, uncompressed (zlib's stored blocks, written here)"; }
+
 }  // namespace fn

@@ -47,6 +47,8 @@ Image RenderScreen(const uint8_t* memory, uint8_t mode, uint8_t columns);
 // Writes `image` as an 8-bit RGB PNG file. On failure returns false and, when
 // `error` is not null, puts one line saying why into it.
 bool WritePng(const Image& image, const std::string& path, std::string* error);
+// How this build writes PNG files, for fnrun --version.
+const char* PngBuiltIn();
 // The same to a file already open; `name` names it in the error. The file
 // is left open.
 bool WritePng(const Image& image, std::FILE* file, const std::string& name, std::string* error);

@@ -170,7 +170,12 @@ TEST(CommandLine, EditDistanceCountsEachKindOfTypoOnce) {
 TEST(CommandLine, VersionIsTheProjects) {
   const Result r = Fnrun({"--version"});
   EXPECT_EQ(r.status, kOk);
-  EXPECT_EQ(r.out, std::string("fnrun ") + FNLIB_VERSION_STRING + "\n");
+  EXPECT_EQ(r.out.rfind(std::string("fnrun ") + FNLIB_VERSION_STRING + "\nfnlib " +
+                           FNLIB_VERSION_STRING + " (built in)\nsound: ",
+                       0),
+            0u)
+      << r.out;
+  EXPECT_NE(r.out.find("\npictures: PNG, "), std::string::npos) << r.out;
 }
 
 TEST(CommandLine, RoutinesListsEveryRoutineOfTheTableWithItsRowsWords) {
@@ -266,6 +271,27 @@ std::string SourceFile(const std::string& path) {
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
+}
+
+// Every exit status is in one table: --help and the manual page print it,
+// and docs/fnrun.md's table gives the same statuses with the same words.
+TEST(CommandLine, TheDocsGiveEveryExitStatusOfTheTable) {
+  const std::string doc = SourceFile("docs/fnrun.md");
+  size_t count = 0;
+  const ExitStatus* statuses = ExitStatuses(&count);
+  std::string rows;
+  for (size_t i = 0; i < count; ++i) {
+    const std::string row =
+        "| " + std::to_string(statuses[i].status) + " | " + statuses[i].meaning + " |\n";
+    EXPECT_NE(doc.find(row), std::string::npos) << row;
+    rows += row;
+  }
+  EXPECT_NE(doc.find("| Status | Meaning |\n|---|---|\n" + rows), std::string::npos)
+      << "the table of docs/fnrun.md has other rows";
+  const Result help = Fnrun({"--help"});
+  for (size_t i = 0; i < count; ++i)
+    EXPECT_NE(help.out.find("  " + std::to_string(statuses[i].status) + " "), std::string::npos)
+        << statuses[i].status;
 }
 
 // The table of options is the one truth: --help prints it, and the manual
