@@ -28,8 +28,8 @@ constexpr ExitStatus kStatuses[] = {
     {kNoMoreKeys, "a routine waited for a key and none was left (the outputs are written)"},
     {128 + 2,     "ended by SIGINT: Ctrl+C while a routine works (not while it waits for a key, "
                   "where Ctrl+C is a key); the terminal is given back and fnrun's files removed"},
-    {128 + 3,     "ended by Ctrl+\\ (SIGQUIT), as SIGINT; any other signal that ends fnrun gives "
-                  "128 and its number the same way"},
+    {128 + 3,     "ended by SIGQUIT (the terminal's quit key, Ctrl and backslash), as SIGINT; "
+                  "any other signal that ends fnrun gives 128 and its number the same way"},
 };
 
 struct ReasonRow {
