@@ -273,6 +273,58 @@ std::string SourceFile(const std::string& path) {
   return s.str();
 }
 
+// docs/fnrun.1 is the page as built, so `man -l docs/fnrun.1` tells the
+// truth from a clone: the same but for the build's date, and for routines
+// added since it was last written (each routine it gives is given as the
+// rows give it).
+TEST(ManPage, TheCommittedPageIsThePageAsBuilt) {
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> v;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) v.push_back(line);
+    return v;
+  };
+  const auto built = lines(ManPage()), committed = lines(SourceFile("docs/fnrun.1"));
+  ASSERT_FALSE(committed.empty());
+  // The routines' section, entry by entry.
+  const auto section = [](const std::vector<std::string>& page, const std::string& name) {
+    std::vector<std::string> v;
+    bool in = false;
+    for (const std::string& line : page) {
+      if (line.rfind(".SH ", 0) == 0) in = line == ".SH " + name;
+      if (in) v.push_back(line);
+    }
+    return v;
+  };
+  const auto others = [&](const std::vector<std::string>& page) {
+    std::vector<std::string> v;
+    bool routines = false;
+    for (const std::string& line : page) {
+      if (line.rfind(".SH ", 0) == 0) routines = line == ".SH ROUTINES";
+      if (routines) continue;
+      // The build's date stands in the title line.
+      v.push_back(line.rfind(".TH ", 0) == 0 ? line.substr(0, 12) + line.substr(line.find("\" \"")) : line);
+    }
+    return v;
+  };
+  EXPECT_EQ(others(committed), others(built))
+      << "docs/fnrun.1 is out of date: cmake --build --preset default --target fnrun_man_update";
+  const auto builtRoutines = section(built, "ROUTINES");
+  std::string builtText;
+  for (const std::string& line : builtRoutines) builtText += line + "\n";
+  std::string entry;
+  for (const std::string& line : section(committed, "ROUTINES")) {
+    if (line == ".TP" && !entry.empty()) {
+      EXPECT_NE(builtText.find(entry), std::string::npos) << "not as the rows give it:\n" << entry;
+      entry.clear();
+    }
+    entry += line + "\n";
+  }
+  EXPECT_NE(builtText.find(entry), std::string::npos) << entry;
+  for (const char* placeholder : {"@PROJECT_VERSION@", "@FNRUN_DATE@"})
+    EXPECT_EQ(SourceFile("docs/fnrun.1").find(placeholder), std::string::npos) << placeholder;
+}
+
 // Every exit status is in one table: --help and the manual page print it,
 // and docs/fnrun.md's table gives the same statuses with the same words.
 TEST(CommandLine, TheDocsGiveEveryExitStatusOfTheTable) {
