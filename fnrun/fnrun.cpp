@@ -254,13 +254,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       }
     }
   } catch (const BadInput& e) {
-    Report(err, e.what());
+    Report(err, e.Text());
     return kBadInput;
   } catch (const NotBuiltIn& e) {
     Report(err, e.what());
     return kFailed;
   } catch (const Failed& e) {
-    Report(err, e.what());
+    Report(err, e.Text());
     return kFailed;
   }
 
@@ -343,8 +343,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return kFailed;
   } catch (const BadInput& e) {
     session.Release();
-    Report(err, e.what());
+    Report(err, e.Text());
     return kBadInput;
+  } catch (const Failed& e) {
+    session.Release();
+    Report(err, e.Text());
+    return kFailed;
   } catch (const std::exception& e) {
     session.Release();
     Report(err, e.what());
@@ -378,8 +382,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     Report(err, shots->Error());
     ok = false;
   }
-  if (status != kOk) return status;
-  return ok ? kOk : kFailed;
+  // An output not written is a failure, also when the keys ran out.
+  if (!ok) return kFailed;
+  return status;
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 // The user's console on POSIX, a terminal: ncurses reads the keys, and the writer sends only
 // what changed from one image to the next. It is taken over at the first Show
 // (alternate screen, keys one at a time, Ctrl+C a key and not a signal) and
-// always given back, at Restore, on destruction, and on SIGTERM, SIGHUP,
-// SIGINT or Ctrl+\ (SIGQUIT), which then end the program as they would have.
+// always given back, at Restore, on destruction, and on every signal whose
+// default ends the program (kEndingSignals, and the faults SIGSEGV, SIGABRT
+// and SIGBUS), which then ends it as it would have. SIGALRM is the
+// terminal's own timer while it is taken over; one sent by a process ends
+// the program all the same.
+#include <signal.h>
+
 #include <optional>
 #include <string>
 
@@ -15,6 +20,16 @@
 struct screen;
 
 namespace fn::host {
+
+// The signals whose default action ends the process and that a program
+// may be sent while it runs: the folder fnrun keeps and the terminal are
+// cleaned up on each.
+inline constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGPIPE, SIGXFSZ,
+                                         SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+
+// True when a process sent the signal (kill, raise, sigqueue), false when
+// the kernel did (a timer, a fault, a closed pipe).
+bool SentByAProcess(const siginfo_t* info);
 
 class TerminalConsole : public Console {
  public:

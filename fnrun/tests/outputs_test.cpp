@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/console_posix.h"
 #include "host/tests/fake_console.h"
 #include "platform/testing/temp_dir.h"
 #include "program/program_run.h"
@@ -161,7 +162,7 @@ class HangingTerminal : public host::FakeConsole {
   explicit HangingTerminal(int ready) : ready_(ready) {}
   void Show(ModelPc& pc) override {
     if (!active)
-      for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::signal(s, GiveBack);
+      for (int s : host::kEndingSignals) ::signal(s, GiveBack);
     FakeConsole::Show(pc);
   }
   Key WaitKey(ModelPc& pc) override {
@@ -177,7 +178,7 @@ class HangingTerminal : public host::FakeConsole {
 
 TEST(OwnFiles, ASignalRemovesTheFolderAndThenEndsTheRun) {
   if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+  for (int sig : host::kEndingSignals) {
     test::TempDir t;
     int ready[2], mark[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -213,31 +214,59 @@ TEST(OwnFiles, ASignalRemovesTheFolderAndThenEndsTheRun) {
 }
 
 // Headless, with nothing after the guards: view - waits on a pipe that
-// stays open, its folder already made; the signal's default action follows.
+// stays open, its folder already made; each signal whose default ends the
+// run removes the folder, and its default action follows.
 TEST(OwnFiles, ASignalWhileStandardInputIsReadRemovesTheFolder) {
-  test::TempDir t;
-  int input[2];
-  ASSERT_EQ(::pipe(input), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
+  for (int sig : host::kEndingSignals) {
+    test::TempDir t;
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(input[1]);
+      ::dup2(input[0], STDIN_FILENO);
+      ::setenv("TMPDIR", t.Path().c_str(), 1);
+      std::ostringstream out, err;
+      Main({"--keys", "Esc", "view", "-"}, out, err);
+      ::_exit(99);
+    }
+    ::close(input[0]);
+    ASSERT_EQ(::write(input[1], "partly\n", 7), 7);
+    for (int i = 0; i < 500 && Entries(t.Path()) == 0; ++i) ::usleep(10000);
+    EXPECT_EQ(Entries(t.Path()), 1);
+    ::kill(child, sig);
+    int ws = 0;
+    ::waitpid(child, &ws, 0);
     ::close(input[1]);
-    ::dup2(input[0], STDIN_FILENO);
-    ::setenv("TMPDIR", t.Path().c_str(), 1);
-    std::ostringstream out, err;
-    Main({"--keys", "Esc", "view", "-"}, out, err);
-    ::_exit(99);
+    ASSERT_TRUE(WIFSIGNALED(ws)) << sig;
+    EXPECT_EQ(WTERMSIG(ws), sig);
+    EXPECT_EQ(Entries(t.Path()), 0) << "signal " << sig;
   }
-  ::close(input[0]);
-  ASSERT_EQ(::write(input[1], "partly\n", 7), 7);
-  for (int i = 0; i < 500 && Entries(t.Path()) == 0; ++i) ::usleep(10000);
-  EXPECT_EQ(Entries(t.Path()), 1);
-  ::kill(child, SIGHUP);
-  int ws = 0;
-  ::waitpid(child, &ws, 0);
-  ::close(input[1]);
-  ASSERT_TRUE(WIFSIGNALED(ws));
-  EXPECT_EQ(WTERMSIG(ws), SIGHUP);
-  EXPECT_EQ(Entries(t.Path()), 0);
+}
+
+// The signals the kernel sends: a pipe whose reader is gone (SIGPIPE), a
+// file over the size limit (SIGXFSZ). fnrun itself, as a shell runs it.
+TEST(OwnFiles, APipeOrAFileLimitThatEndsTheRunRemovesTheFolder) {
+  if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
+  struct Case {
+    const char* command;
+    int status;
+  };
+  const Case cases[] = {
+      {"seq 1 1000 | " FNRUN_PATH " --keys Esc --dump - view - | (exec 0<&-; sleep 1); "
+       "exit ${PIPESTATUS[1]}",
+       128 + SIGPIPE},
+      {"ulimit -f 1; seq 1 1000 | " FNRUN_PATH " --keys Esc view -", 128 + SIGXFSZ},
+  };
+  for (const Case& c : cases) {
+    test::TempDir t;
+    const std::string command =
+        "TMPDIR='" + t.Path().string() + "' bash -c '" + c.command + "' 2>/dev/null";
+    const int ws = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(ws)) << c.command;
+    EXPECT_EQ(WEXITSTATUS(ws), c.status) << c.command;
+    EXPECT_EQ(Entries(t.Path()), 0) << c.command;
+  }
 }
 
 }  // namespace
