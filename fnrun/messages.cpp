@@ -25,7 +25,8 @@ constexpr ExitStatus kStatuses[] = {
     {kBadInput,   "bad input: an unknown option, command, routine or key, a malformed statement or "
                   "statement file, a name that is no file to read (missing, a directory, a special "
                   "file)"},
-    {kNoMoreKeys, "a routine waited for a key and none was left (the outputs are written)"},
+    {kNoMoreKeys, "a routine waited for a key and none was left (the outputs are written; one "
+                  "that could not be makes it 1)"},
 };
 
 struct ReasonRow {

@@ -2,6 +2,7 @@
 // The files fnrun makes: its private folder (the demo's report, standard
 // input for view -), removed on every exit, signals included; and the
 // outputs the user names, never written through a planted link.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 #include "host/tests/fake_console.h"
 #include "platform/testing/temp_dir.h"
 #include "program/program_run.h"
+#include "fnrun/outputs.h"
 #include "fnrun/tests/run_main.h"
 
 namespace fn::fnrun {
@@ -116,6 +118,23 @@ class Inspector : public host::FakeConsole {
  private:
   fs::path tmp_;
 };
+
+// Standard input for view - is copied up to its bound and no further: an
+// endless one (/dev/zero) ends the copy at the bound, nothing more kept.
+TEST(OwnFiles, ACopyOfStandardInputStopsAtItsBound) {
+  test::TempDir t;
+  TmpDir tmp(t.Path());
+  const int zero = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(zero, 0);
+  {
+    PrivateFolder folder;
+    constexpr uint64_t kBound = uint64_t{1} << 20;
+    EXPECT_FALSE(folder.Copy("STDIN.TXT", zero, kBound));
+    EXPECT_LE(fs::file_size(folder.Path() / "STDIN.TXT"), kBound);
+  }
+  ::close(zero);
+  EXPECT_EQ(Entries(t.Path()), 0);
+}
 
 TEST(OwnFiles, TheDemoWritesInAPrivateFolderAndRemovesIt) {
   if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
