@@ -220,7 +220,8 @@ void GuardedConsole::Restore() {
 OutputFile::OutputFile(const std::string& path) : path_(path) {
   // Not truncated at the open: a FIFO or a device is written as it is. A
   // FIFO without a reader is not waited for.
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
+               0666);
   struct stat st;
   // A link to a pipe or a socket, as a shell's >(command) names one, is
   // followed: it cannot lead to anyone's file. It is not created through.

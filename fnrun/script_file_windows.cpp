@@ -71,8 +71,12 @@ ScriptFile::ScriptFile(const std::string& path) : name_(path == "-" ? "standard 
     CopyStatements(0, kLargestStandardInputScript);
     return;
   }
-  // Directories open too (backup semantics), so that they are named as such.
-  HANDLE h = CreateFileW(WideName(path).c_str(), GENERIC_READ,
+  // A device is judged by its name and not opened (the console's CON may
+  // not open for reading at all). Directories open (backup semantics), so
+  // that they are named as such.
+  const std::wstring name = WideName(path);
+  if (NamesADevice(name)) throw BadInput(what + ": it is a device");
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) Refuse(what, ErrnoOf(GetLastError()));

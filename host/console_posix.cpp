@@ -123,7 +123,9 @@ extern "C" void Suspend(int) {
   errno = saved;
 }
 
-bool IsFault(int sig) { return std::find(std::begin(kFaults), std::end(kFaults), sig) != std::end(kFaults); }
+bool IsFault(int sig) {
+  return std::find(std::begin(kFaults), std::end(kFaults), sig) != std::end(kFaults);
+}
 
 // Gives the terminal back, then the signal its default action, which ends
 // the run. A fault goes back to whoever handled it before (a sanitizer) and
@@ -135,8 +137,7 @@ extern "C" void GiveBackAndDie(int sig) {
   }
   if (gHaveShellModes) tcsetattr(STDIN_FILENO, TCSANOW, &gShellModes);
   for (size_t i = 0; i < std::size(kSignals); ++i)
-    if (kSignals[i] == sig && IsFault(sig) && gInstalled[i] &&
-        gPrevious[i].sa_handler != SIG_IGN) {
+    if (kSignals[i] == sig && IsFault(sig) && gInstalled[i] && gPrevious[i].sa_handler != SIG_IGN) {
       sigaction(sig, &gPrevious[i], nullptr);
       return;
     }

@@ -24,7 +24,7 @@ namespace fn::host {
 // The signals whose default action ends the process and that a program
 // may be sent while it runs: the folder fnrun keeps and the terminal are
 // cleaned up on each.
-inline constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGPIPE, SIGXFSZ,
+inline constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGPIPE, SIGXFSZ,
                                          SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
 
 // True when a process sent the signal (kill, raise, sigqueue), false when

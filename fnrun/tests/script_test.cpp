@@ -129,8 +129,8 @@ TEST(Script, ABadLineIsNamedAndNothingRuns) {
 // An empty FILE is a name that names nothing: bad input in one line, not
 // an option left out (which would run the demo for --script).
 TEST(Script, AnEmptyFileIsBadInputNotLeftOut) {
-  for (const char* option : {"--dump", "--attrs", "--tones", "--wav", "--png", "--trace",
-                             "--script"}) {
+  for (const char* option :
+       {"--dump", "--attrs", "--tones", "--wav", "--png", "--trace", "--script"}) {
     const Result r = Fnrun({option, "", "--keys", "Esc"});
     EXPECT_EQ(r.status, kBadInput) << option;
     EXPECT_EQ(r.err, std::string("fnrun: ") + option + " needs a FILE, not an empty name\n");
