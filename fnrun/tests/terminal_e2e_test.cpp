@@ -300,6 +300,12 @@ TEST(FnrunOnTerminal, ViewOfStandardInputTakesItsKeysFromTheTerminal) {
   EXPECT_NE(after.find("fnrun-exit=0"), std::string::npos) << after;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerTakesFaults = true;
+#else
+constexpr bool kSanitizerTakesFaults = false;
+#endif
+
 // The real terminal's handlers and the private folder's: each signal whose
 // default ends the run, sent while the demo shows its picture, removes the
 // folder and gives the terminal back (its modes, the shell's screen), and
@@ -327,7 +333,9 @@ TEST(FnrunOnTerminal, ASignalDuringTheDemoRemovesItsFolder) {
     for (const auto& e : fs::directory_iterator(tmp)) made += e.path().filename() != "pid";
     EXPECT_EQ(made, 1) << "the demo's folder";
     ::kill(p, sig);
-    ExpectRestored(t, std::to_string(128 + sig));
+    // A fault goes on to the sanitizer's handler where there is one, which
+    // reports it and exits 1.
+    ExpectRestored(t, fault && kSanitizerTakesFaults ? "1" : std::to_string(128 + sig));
     EXPECT_FALSE(t.AlternateScreenOn()) << "signal " << sig;
     int left = 0;
     for (const auto& e : fs::directory_iterator(tmp)) left += e.path().filename() != "pid";
