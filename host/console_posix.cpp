@@ -145,7 +145,9 @@ extern "C" void GiveBackAndDie(int sig) {
   raise(sig);
 }
 
-extern "C" void GiveBackOnFault(int sig, siginfo_t* info, void*) {
+// Every signal but the busy timer's: a fault a process sent strikes again
+// once the handler before is back, as a real fault does.
+extern "C" void GiveBackOnSignal(int sig, siginfo_t* info, void*) {
   GiveBackAndDie(sig);
   if (IsFault(sig) && SentByAProcess(info)) raise(sig);
 }
@@ -174,7 +176,7 @@ void InstallHandlers() {
     if (now.sa_handler == SIG_IGN) continue;  // as under nohup: stays ignored
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
-    sa.sa_sigaction = GiveBackOnFault;
+    sa.sa_sigaction = GiveBackOnSignal;
     sa.sa_flags = SA_SIGINFO;
     sigemptyset(&sa.sa_mask);
     gInstalled[i] = sigaction(kSignals[i], &sa, &gPrevious[i]) == 0;
