@@ -264,27 +264,51 @@ TEST(OwnFiles, ASignalWhileStandardInputIsReadRemovesTheFolder) {
 }
 
 // The signals the kernel sends: a pipe whose reader is gone (SIGPIPE), a
-// file over the size limit (SIGXFSZ). fnrun itself, as a shell runs it.
+// file over the size limit (SIGXFSZ). fnrun itself, started with its
+// standard output a pipe nobody reads, or under ulimit -f.
 TEST(OwnFiles, APipeOrAFileLimitThatEndsTheRunRemovesTheFolder) {
   if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
-  struct Case {
-    const char* command;
-    int status;
-  };
-  const Case cases[] = {
-      {"seq 1 1000 | " FNRUN_PATH " --keys Esc --dump - view - | (exec 0<&-; sleep 1); "
-       "exit ${PIPESTATUS[1]}",
-       128 + SIGPIPE},
-      {"ulimit -f 1; seq 1 1000 | " FNRUN_PATH " --keys Esc view -", 128 + SIGXFSZ},
-  };
-  for (const Case& c : cases) {
+  {
     test::TempDir t;
-    const std::string command =
-        "TMPDIR='" + t.Path().string() + "' bash -c '" + c.command + "' 2>/dev/null";
+    int in[2], out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    ::close(out[0]);  // the reader is gone before fnrun writes
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(in[0], STDIN_FILENO);
+      ::dup2(out[1], STDOUT_FILENO);
+      ::close(in[0]);
+      ::close(in[1]);
+      ::close(out[1]);
+      const int quiet = ::open("/dev/null", O_WRONLY);
+      ::dup2(quiet, STDERR_FILENO);
+      ::signal(SIGPIPE, SIG_DFL);
+      ::setenv("TMPDIR", t.Path().c_str(), 1);
+      ::execl(FNRUN_PATH, FNRUN_PATH, "--keys", "Esc", "--dump", "-", "view", "-", nullptr);
+      ::_exit(99);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    std::string lines;
+    for (int i = 1; i <= 1000; ++i) lines += std::to_string(i) + "\n";
+    ASSERT_EQ(::write(in[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    ::close(in[1]);
+    int ws = 0;
+    ::waitpid(child, &ws, 0);
+    ASSERT_TRUE(WIFSIGNALED(ws)) << ws;
+    EXPECT_EQ(WTERMSIG(ws), SIGPIPE);
+    EXPECT_EQ(Entries(t.Path()), 0);
+  }
+  {
+    test::TempDir t;
+    const std::string command = "TMPDIR='" + t.Path().string() +
+                                "' bash -c 'ulimit -f 1; seq 1 1000 | " + FNRUN_PATH +
+                                " --keys Esc view -' 2>/dev/null";
     const int ws = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(ws)) << c.command;
-    EXPECT_EQ(WEXITSTATUS(ws), c.status) << c.command;
-    EXPECT_EQ(Entries(t.Path()), 0) << c.command;
+    ASSERT_TRUE(WIFEXITED(ws));
+    EXPECT_EQ(WEXITSTATUS(ws), 128 + SIGXFSZ);
+    EXPECT_EQ(Entries(t.Path()), 0);
   }
 }
 
