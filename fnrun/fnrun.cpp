@@ -262,13 +262,13 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       }
     }
   } catch (const BadInput& e) {
-    Report(err, e.what());
+    Report(err, e.Text());
     return kBadInput;
   } catch (const NotBuiltIn& e) {
     Report(err, e.what());
     return kFailed;
   } catch (const Failed& e) {
-    Report(err, e.what());
+    Report(err, e.Text());
     return kFailed;
   }
 
@@ -351,8 +351,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return kFailed;
   } catch (const BadInput& e) {
     session.Release();
-    Report(err, e.what());
+    Report(err, e.Text());
     return kBadInput;
+  } catch (const Failed& e) {
+    session.Release();
+    Report(err, e.Text());
+    return kFailed;
   } catch (const std::exception& e) {
     session.Release();
     Report(err, e.what());
@@ -386,8 +390,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     Report(err, shots->Error());
     ok = false;
   }
-  if (status != kOk) return status;
-  return ok ? kOk : kFailed;
+  // An output not written is a failure, also when the keys ran out.
+  if (!ok) return kFailed;
+  return status;
 }
 
 }  // namespace

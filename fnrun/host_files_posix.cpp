@@ -12,7 +12,7 @@ namespace fn::fnrun {
 const char kLinkNotFollowed[] = "it is a symbolic link, which fnrun does not follow";
 
 int TryToRead(const std::string& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno;
   ::close(fd);
   return 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cwctype>
 #include <iostream>
 #include <streambuf>
 
@@ -119,7 +120,91 @@ void SetUpStandardStreams() {
 }
 
 std::filesystem::path HostPath(const std::string& name) {
-  return std::filesystem::path(Utf16(name));
+  return std::filesystem::path(WideName(name));
+}
+
+namespace {
+
+bool Slash(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+bool StartsWith(std::wstring_view s, std::wstring_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+// X:\ or X:/ at the front.
+bool DrivePath(std::wstring_view s) {
+  return s.size() >= 3 && std::iswalpha(s[0]) && s[1] == L':' && Slash(s[2]);
+}
+
+// A part (not . or ..) that ends in a dot or a blank, which Windows drops.
+bool EndsAPartInADotOrBlank(std::wstring_view s) {
+  size_t start = 0;
+  for (size_t i = 0; i <= s.size(); ++i) {
+    if (i < s.size() && !Slash(s[i])) continue;
+    const std::wstring_view part = s.substr(start, i - start);
+    if (!part.empty() && part != L"." && part != L".." &&
+        (part.back() == L'.' || part.back() == L' '))
+      return true;
+    start = i + 1;
+  }
+  return false;
+}
+
+std::wstring FullName(const std::wstring& name) {
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n =
+        GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n == 0) return {};
+    if (n < full.size()) return full.substr(0, n);
+    full.resize(n + 1);
+  }
+}
+
+constexpr std::wstring_view kLiteral = L"\\\\?\\";
+constexpr std::wstring_view kDevices = L"\\\\.\\";
+
+}  // namespace
+
+std::wstring PlainName(const std::wstring& name) {
+  const bool literal = StartsWith(name, kLiteral);
+  if (!literal && !StartsWith(name, kDevices) && !EndsAPartInADotOrBlank(name)) return name;
+  std::wstring plain;
+  if (literal) {
+    // Taken as it stands: a part ending in a dot is its own name there.
+    const std::wstring_view rest = std::wstring_view(name).substr(kLiteral.size());
+    if (EndsAPartInADotOrBlank(rest)) return name;
+    if (DrivePath(rest)) {
+      plain = rest;
+    } else if (StartsWith(rest, L"UNC\\")) {
+      plain = L"\\\\" + std::wstring(rest.substr(4));
+    } else {
+      return name;
+    }
+  } else {
+    plain = FullName(name);
+    if (StartsWith(plain, kDevices)) {
+      if (!DrivePath(std::wstring_view(plain).substr(kDevices.size()))) return name;
+      plain.erase(0, kDevices.size());
+    }
+  }
+  if (plain.empty() || plain.size() >= MAX_PATH) return name;
+  return plain;
+}
+
+const char kNoPlainName[] =
+    "a part of its name ends in a dot or a blank, which no plain Windows name reaches";
+
+bool KeepsADotOrBlank(const std::wstring& name) {
+  return StartsWith(name, kLiteral) &&
+         EndsAPartInADotOrBlank(std::wstring_view(name).substr(kLiteral.size()));
+}
+
+bool NamesADevice(const std::wstring& name) {
+  const std::wstring full = FullName(name);
+  if (!StartsWith(full, kDevices)) return false;
+  return std::find_if(full.begin() + static_cast<long>(kDevices.size()), full.end(), Slash) ==
+         full.end();
 }
 
 std::string PathText(const std::filesystem::path& path) { return Utf8(path.native()); }

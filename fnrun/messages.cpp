@@ -25,7 +25,8 @@ constexpr ExitStatus kStatuses[] = {
     {kBadInput,   "bad input: an unknown option, command, routine or key, a malformed statement or "
                   "statement file, a name that is no file to read (missing, a directory, a device, "
                   "a FIFO, a socket)"},
-    {kNoMoreKeys, "a routine waited for a key and none was left (the outputs are written)"},
+    {kNoMoreKeys, "a routine waited for a key and none was left (the outputs are written; one "
+                  "that could not be makes it 1)"},
     {128 + 2,     "ended by SIGINT: Ctrl+C while a routine works (not while it waits for a key, "
                   "where Ctrl+C is a key); the terminal is given back and fnrun's files removed"},
     {128 + 3,     "ended by SIGQUIT (the terminal's quit key, Ctrl and backslash), as SIGINT; "

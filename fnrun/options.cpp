@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <string_view>
 
 #include "fnrun/keys.h"
 #include "fnrun/host_files.h"
@@ -218,6 +219,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
     } else {
       throw BadInput(name + " needs a value");
     }
+    // An empty name is no file, not an option left out.
+    if (option->value != nullptr && std::string_view(option->value).rfind("FILE", 0) == 0 &&
+        value.empty())
+      throw BadInput(name + " needs a FILE, not an empty name");
     option->apply(o, value);
     if (option->scripted) o.headless = true;
   }

@@ -12,15 +12,25 @@
 namespace fn::fnrun {
 
 // The command line or the statements are wrong (exit status 2).
+// Each keeps its whole message, which what() would end at a NUL the input
+// brought: Text() is what fnrun reports.
 class BadInput : public Error {
  public:
-  using Error::Error;
+  explicit BadInput(const std::string& text) : Error(text), text_(text) {}
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
 };
 
 // The input was sound but fnrun could not do what it asked (exit status 1).
 class Failed : public Error {
  public:
-  using Error::Error;
+  explicit Failed(const std::string& text) : Error(text), text_(text) {}
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
 };
 
 struct Options {

@@ -8,9 +8,10 @@
 // A private folder has a name nobody else could have made (mkdtemp in
 // $TMPDIR, else /tmp, mode 0700; on Windows a random name below the user's
 // temporary folder), and its files are created exclusively; the folder and
-// its files are removed when it goes, and also when SIGTERM, SIGHUP, SIGINT
-// or SIGQUIT (on Windows Ctrl+C, Ctrl+Break or closing the console) ends
-// the run, after which the run ends as it would have.
+// its files are removed when it goes, and also when a signal whose default
+// ends the process (host::kEndingSignals; on Windows Ctrl+C, Ctrl+Break or
+// closing the console) ends the run, after which the run ends as it would
+// have.
 //
 // An output the user names is opened without following a link at its last
 // name (a link there is refused, since in a shared folder anyone may have
@@ -49,8 +50,8 @@ class PrivateFolder {
   int slot_ = -1;
 };
 
-// A terminal that keeps the private folders' removal first in line on the
-// four signals: the terminal puts its own handlers in when it is taken
+// A terminal that keeps the private folders' removal first in line on
+// those signals: the terminal puts its own handlers in when it is taken
 // over, and these run before them.
 class GuardedConsole : public host::Console {
  public:

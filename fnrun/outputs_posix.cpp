@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // fnrun's own files and outputs on POSIX: the private folder made with
-// mkdtemp and removed on the four signals, outputs opened without
+// mkdtemp and removed on every signal that ends the run, outputs opened without
 // following a link at their name.
 #include <fcntl.h>
 #include <limits.h>
@@ -15,6 +15,7 @@
 #include "fnrun/messages.h"
 #include "fnrun/options.h"
 #include "fnrun/outputs.h"
+#include "host/console_posix.h"
 
 namespace fn::fnrun {
 
@@ -34,7 +35,7 @@ struct Slot {
 };
 Slot gSlots[kSlots];
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr const int (&kSignals)[std::size(host::kEndingSignals)] = host::kEndingSignals;
 struct sigaction gOriginal[std::size(kSignals)];  // before the guards went in
 struct sigaction gNext[std::size(kSignals)];      // what a guard hands the signal on to
 bool gGuarded[std::size(kSignals)] = {};
@@ -44,17 +45,42 @@ void RemoveSlot(Slot& s) {
   rmdir(s.folder);
 }
 
+extern "C" void RemoveAndGoOn(int sig, siginfo_t* info, void* context);
+
+bool Mine(const struct sigaction& a) {
+  return (a.sa_flags & SA_SIGINFO) != 0 && a.sa_sigaction == RemoveAndGoOn;
+}
+
+bool Handled(const struct sigaction& a) {
+  return (a.sa_flags & SA_SIGINFO) != 0 || (a.sa_handler != SIG_DFL && a.sa_handler != SIG_IGN);
+}
+
 // Removes what the slots hold, then hands the signal on: to the handler
 // that was there before (the terminal's, which gives the terminal back and
 // ends the run), else to the default action. The signal is blocked while
-// this runs, so raised again it is delivered once this returns.
-extern "C" void RemoveAndGoOn(int sig) {
+// this runs, so raised again it is delivered once this returns. The one
+// exception is the terminal's busy timer (ALRM from the kernel while the
+// terminal handles ALRM), which ends nothing: it goes straight on to the
+// terminal, and the files stay.
+extern "C" void RemoveAndGoOn(int sig, siginfo_t* info, void* context) {
   const int saved = errno;
+  for (size_t i = 0; i < std::size(kSignals); ++i) {
+    if (kSignals[i] != sig || sig != SIGALRM || !Handled(gNext[i]) || Mine(gNext[i]) ||
+        host::SentByAProcess(info))
+      continue;
+    if ((gNext[i].sa_flags & SA_SIGINFO) != 0) {
+      gNext[i].sa_sigaction(sig, info, context);
+    } else {
+      gNext[i].sa_handler(sig);
+    }
+    errno = saved;
+    return;
+  }
   for (Slot& s : gSlots)
     if (s.used) RemoveSlot(s);
   for (size_t i = 0; i < std::size(kSignals); ++i) {
     if (kSignals[i] != sig) continue;
-    if (gNext[i].sa_handler == RemoveAndGoOn || gNext[i].sa_handler == SIG_IGN) {
+    if (Mine(gNext[i]) || (!Handled(gNext[i]) && gNext[i].sa_handler == SIG_IGN)) {
       signal(sig, SIG_DFL);
     } else {
       sigaction(sig, &gNext[i], nullptr);
@@ -63,8 +89,6 @@ extern "C" void RemoveAndGoOn(int sig) {
   }
   errno = saved;
 }
-
-bool Mine(const struct sigaction& a) { return a.sa_handler == RemoveAndGoOn; }
 
 bool AnySlotUsed() {
   for (const Slot& s : gSlots)
@@ -75,15 +99,19 @@ bool AnySlotUsed() {
 // Puts the guards first in line, handing on to whatever handles each signal
 // now; a signal ignored (as under nohup) stays ignored.
 void Guard() {
+  host::CountAsOwnHandler(RemoveAndGoOn);
   for (size_t i = 0; i < std::size(kSignals); ++i) {
     struct sigaction now;
     if (sigaction(kSignals[i], nullptr, &now) != 0 || Mine(now)) continue;
     if (now.sa_handler == SIG_IGN && !gGuarded[i]) continue;
+    // A signal the program handles itself ends nothing: it keeps it.
+    if (!gGuarded[i] && host::ProgramHandles(kSignals[i], now)) continue;
     if (!gGuarded[i]) gOriginal[i] = now;
     gNext[i] = now;
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = RemoveAndGoOn;
+    sa.sa_sigaction = RemoveAndGoOn;
+    sa.sa_flags = SA_SIGINFO;
     sigfillset(&sa.sa_mask);
     if (sigaction(kSignals[i], &sa, nullptr) == 0) gGuarded[i] = true;
   }
@@ -99,7 +127,7 @@ void Unguard() {
   }
 }
 
-// The four signals held back while the handlers change hands.
+// The signals held back while the handlers change hands.
 class Held {
  public:
   Held() {
@@ -195,13 +223,14 @@ void GuardedConsole::Restore() {
 OutputFile::OutputFile(const std::string& path) : path_(path) {
   // Not truncated at the open: a FIFO or a device is written as it is. A
   // FIFO without a reader is not waited for.
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
+               0666);
   struct stat st;
   // A link to a pipe or a socket, as a shell's >(command) names one, is
   // followed: it cannot lead to anyone's file. It is not created through.
   if (fd_ < 0 && errno == ELOOP && ::stat(path.c_str(), &st) == 0 &&
       (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))) {
       Fail(ELOOP);
       return;

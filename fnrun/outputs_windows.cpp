@@ -221,6 +221,11 @@ bool IsItself(HANDLE h, const std::wstring& name) {
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {
   const std::wstring name = WideName(path);
+  if (KeepsADotOrBlank(name)) {
+    error_ = "cannot write " + path + ": " + kNoPlainName;
+    status_ = kFailed;
+    return;
+  }
   // Opened as itself: a reparse point at the name is opened, not followed,
   // and refused below; nothing is truncated before that. A new file is
   // made only where nothing is, and removed again if it is not itself.

@@ -132,6 +132,40 @@ ScriptFile::~ScriptFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+namespace {
+
+[[noreturn]] void TooLong(const std::string& name, int line) {
+  throw BadInput(name + ", line " + std::to_string(line) + ": longer than " +
+                 std::to_string(kLongestScriptLine) + " characters");
+}
+
+}  // namespace
+
+void ScriptFile::CopyStatements(int from, uint64_t limit) {
+  LineReader reader(from);
+  std::string_view line;
+  uint64_t kept = 0;
+  for (;;) {
+    const LineReader::Got got = reader.Next(&line);
+    if (got == LineReader::Got::End) return;
+    if (got == LineReader::Got::Error) Refuse("cannot read the statement file " + name_, errno);
+    if (got == LineReader::Got::TooLong) TooLong(name_, reader.LineNumber());
+    kept += line.size() + 1;
+    if (kept > limit)
+      throw BadInput(name_ + ", line " + std::to_string(reader.LineNumber()) + ": more than " +
+                     std::to_string(limit >> 20) +
+                     " MiB of statements (--script FILE takes any size)");
+    std::string copy(line);
+    copy += '\n';
+    for (size_t done = 0; done < copy.size();) {
+      const auto w = ::write(fd_, copy.data() + done, static_cast<unsigned>(copy.size() - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) Refuse("cannot copy standard input to a temporary file", errno);
+      done += static_cast<size_t>(w);
+    }
+  }
+}
+
 void ScriptFile::ForEach(const RoutineTable& table, const std::function<void(Statement&)>& each) {
   if (::lseek(fd_, 0, SEEK_SET) < 0) Refuse("cannot read the statement file " + name_, errno);
   LineReader reader(fd_);
@@ -141,8 +175,7 @@ void ScriptFile::ForEach(const RoutineTable& table, const std::function<void(Sta
     const std::string where = name_ + ", line " + std::to_string(reader.LineNumber()) + ": ";
     if (got == LineReader::Got::End) return;
     if (got == LineReader::Got::Error) Refuse("cannot read the statement file " + name_, errno);
-    if (got == LineReader::Got::TooLong)
-      throw BadInput(where + "longer than " + std::to_string(kLongestScriptLine) + " characters");
+    if (got == LineReader::Got::TooLong) TooLong(name_, reader.LineNumber());
     std::optional<Statement> st;
     std::string e;
     if (!ParseScriptLine(line, reader.LineNumber() == 1, table, &st, &e)) throw BadInput(where + e);

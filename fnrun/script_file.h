@@ -6,6 +6,7 @@
 // as Windows PowerShell 5.1 writes with `>`: it is read as the same text
 // in UTF-8.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,8 +52,16 @@ class LineReader {
   size_t held_ = 0;  // bytes at raw_'s front not yet a whole character
 };
 
+// The most of standard input that --script - keeps, in UTF-8 with its line
+// ends: it is read once, a line at a time, into a temporary file, so that
+// it can be checked whole and then run. A file is read where it lies and
+// has no such limit.
+constexpr uint64_t kLargestStandardInputScript = uint64_t{16} << 20;  // 16 MiB
+
 // A statement file opened for reading: "-" is standard input, which is
-// first copied to a temporary file so that the file can be read twice. A
+// first copied to a temporary file so that the file can be read twice; a
+// line over the limit, or more than kLargestStandardInputScript, is bad
+// input named by its line as soon as it is read. A
 // directory, a device, a FIFO or a socket is refused, as is a name that
 // cannot be opened, with the host's reason (BadInput or Failed).
 class ScriptFile {
@@ -69,6 +78,9 @@ class ScriptFile {
   const std::string& Name() const { return name_; }
 
  private:
+  // Copies the statements at `from` a line at a time to fd_, as above.
+  void CopyStatements(int from, uint64_t limit);
+
   std::string name_;
   int fd_ = -1;
 };

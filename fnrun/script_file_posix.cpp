@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Statement files on POSIX: a name is opened for reading without waiting on
-// a FIFO and refused unless it is a regular file; standard input is copied
-// first to a temporary file (tmpfile) of our own.
+// Statement files on POSIX: a name is refused unless it is a regular file,
+// judged before it is opened and again once open (without waiting on a FIFO
+// or taking a terminal); standard input is copied first, checked a line at
+// a time, to a temporary file (tmpfile) of our own.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,23 +29,15 @@ ScriptFile::ScriptFile(const std::string& path) : name_(path == "-" ? "standard 
     fd_ = ::dup(fileno(copy));
     std::fclose(copy);
     if (fd_ < 0) Refuse("cannot make a temporary file", errno);
-    char buf[1 << 16];
-    for (;;) {
-      const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) Refuse(what, errno);
-      if (n == 0) break;
-      for (ssize_t done = 0; done < n;) {
-        const ssize_t w = ::write(fd_, buf + done, static_cast<size_t>(n - done));
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) Refuse("cannot copy standard input to a temporary file", errno);
-        done += w;
-      }
-    }
+    CopyStatements(STDIN_FILENO, kLargestStandardInputScript);
     return;
   }
-  // Not held up by a FIFO without a writer: it is refused below.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // Judged by its name first, so that a device (/dev/tty) is not opened at
+  // all; then opened without becoming a controlling terminal and without
+  // being held up by a FIFO without a writer, and judged again.
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    throw BadInput(what + ": " + WhatItIs(st.st_mode));
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) Refuse(what, errno);
   if (::fstat(fd_, &st) != 0) Refuse(what, errno);
   if (!S_ISREG(st.st_mode)) throw BadInput(what + ": " + WhatItIs(st.st_mode));

@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <vector>
 
 #include "fnrun/host_files_windows.h"
 #include "fnrun/messages.h"
@@ -69,21 +68,15 @@ ScriptFile::ScriptFile(const std::string& path) : name_(path == "-" ? "standard 
     // A pipe or the console is read once, into a file of our own.
     ::_setmode(0, _O_BINARY);
     fd_ = TemporaryFile();
-    std::vector<char> buf(1 << 16);
-    for (;;) {
-      const int n = ::_read(0, buf.data(), static_cast<unsigned>(buf.size()));
-      if (n < 0) Refuse(what, errno);
-      if (n == 0) break;
-      for (int done = 0; done < n;) {
-        const int w = ::_write(fd_, buf.data() + done, static_cast<unsigned>(n - done));
-        if (w <= 0) Refuse("cannot copy standard input to a temporary file", errno);
-        done += w;
-      }
-    }
+    CopyStatements(0, kLargestStandardInputScript);
     return;
   }
-  // Directories open too (backup semantics), so that they are named as such.
-  HANDLE h = CreateFileW(WideName(path).c_str(), GENERIC_READ,
+  // A device is judged by its name and not opened (the console's CON may
+  // not open for reading at all). Directories open (backup semantics), so
+  // that they are named as such.
+  const std::wstring name = WideName(path);
+  if (NamesADevice(name)) throw BadInput(what + ": it is a device");
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_READ,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) Refuse(what, ErrnoOf(GetLastError()));

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -39,7 +40,19 @@ bool gHaveShellModes = false;
 char gLeave[512];
 size_t gLeaveLength = 0;
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Every signal whose default ends the process but ALRM, which is the busy
+// timer's (GoBusy); and the faults, on which the terminal is given back
+// before the fault takes its course.
+constexpr int kFaults[] = {SIGSEGV, SIGABRT, SIGBUS};
+constexpr size_t kEnding = std::size(kEndingSignals);
+constexpr auto kSignals = [] {
+  std::array<int, kEnding - 1 + std::size(kFaults)> all{};
+  size_t n = 0;
+  for (int s : kEndingSignals)
+    if (s != SIGALRM) all[n++] = s;
+  for (int s : kFaults) all[n++] = s;
+  return all;
+}();
 struct sigaction gPrevious[std::size(kSignals)];
 bool gInstalled[std::size(kSignals)] = {};
 
@@ -63,7 +76,14 @@ struct sigaction gPreviousAlarm;
 bool gAlarmInstalled = false;
 constexpr long kBusyAfterMicroseconds = 250000;
 
-extern "C" void GoBusy(int) {
+extern "C" void GiveBackAndDie(int sig);
+
+// The timer's ALRM; one a process sent ends the run as the other signals do.
+extern "C" void GoBusy(int sig, siginfo_t* info, void*) {
+  if (SentByAProcess(info)) {
+    GiveBackAndDie(sig);
+    return;
+  }
   const int saved = errno;
   if (gHaveBusyModes) {
     tcsetattr(STDIN_FILENO, TCSANOW, &gBusyModes);
@@ -104,22 +124,66 @@ extern "C" void Suspend(int) {
   errno = saved;
 }
 
+bool IsFault(int sig) {
+  return std::find(std::begin(kFaults), std::end(kFaults), sig) != std::end(kFaults);
+}
+
+// Gives the terminal back, then the signal its default action, which ends
+// the run. A fault goes back to whoever handled it before (a sanitizer) and
+// strikes again as this returns; one a process sent is sent again.
 extern "C" void GiveBackAndDie(int sig) {
   if (gLeaveLength > 0) {
     ssize_t written = write(STDOUT_FILENO, gLeave, gLeaveLength);
     (void)written;
   }
   if (gHaveShellModes) tcsetattr(STDIN_FILENO, TCSANOW, &gShellModes);
+  for (size_t i = 0; i < std::size(kSignals); ++i)
+    if (kSignals[i] == sig && IsFault(sig) && gInstalled[i] && gPrevious[i].sa_handler != SIG_IGN) {
+      sigaction(sig, &gPrevious[i], nullptr);
+      return;
+    }
   signal(sig, SIG_DFL);
   raise(sig);
 }
+
+// Every signal but the busy timer's: a fault a process sent strikes again
+// once the handler before is back, as a real fault does.
+extern "C" void GiveBackOnSignal(int sig, siginfo_t* info, void*) {
+  GiveBackAndDie(sig);
+  if (IsFault(sig) && SentByAProcess(info)) raise(sig);
+}
+
+void (*gOwnHandlers[4])(int, siginfo_t*, void*) = {};
+
+}  // namespace
+
+void CountAsOwnHandler(void (*handler)(int, siginfo_t*, void*)) {
+  for (auto& h : gOwnHandlers) {
+    if (h == handler) return;
+    if (h == nullptr) {
+      h = handler;
+      return;
+    }
+  }
+}
+
+bool ProgramHandles(int sig, const struct sigaction& now) {
+  if (sig == SIGTERM || sig == SIGHUP || sig == SIGINT || sig == SIGQUIT) return false;
+  if ((now.sa_flags & SA_SIGINFO) == 0) return now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN;
+  if (now.sa_sigaction == GiveBackOnSignal || now.sa_sigaction == GoBusy) return false;
+  for (auto* h : gOwnHandlers)
+    if (h != nullptr && now.sa_sigaction == h) return false;
+  return true;
+}
+
+namespace {
 
 void InstallHandlers() {
   {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = GoBusy;
-    sa.sa_flags = SA_RESTART;
+    sa.sa_sigaction = GoBusy;
+    sa.sa_flags = SA_RESTART | SA_SIGINFO;
     sigemptyset(&sa.sa_mask);
     gAlarmInstalled = sigaction(SIGALRM, &sa, &gPreviousAlarm) == 0;
   }
@@ -136,9 +200,11 @@ void InstallHandlers() {
     struct sigaction now;
     sigaction(kSignals[i], nullptr, &now);
     if (now.sa_handler == SIG_IGN) continue;  // as under nohup: stays ignored
+    if (!IsFault(kSignals[i]) && ProgramHandles(kSignals[i], now)) continue;  // the program's
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
-    sa.sa_handler = GiveBackAndDie;
+    sa.sa_sigaction = GiveBackOnSignal;
+    sa.sa_flags = SA_SIGINFO;
     sigemptyset(&sa.sa_mask);
     gInstalled[i] = sigaction(kSignals[i], &sa, &gPrevious[i]) == 0;
   }
@@ -241,6 +307,15 @@ std::optional<TermKey> Shifted(int code) {
 }
 
 }  // namespace
+
+bool SentByAProcess(const siginfo_t* info) {
+  if (info == nullptr) return true;
+  const int code = info->si_code;
+#ifdef SI_TKILL  // Linux: raise and tgkill
+  if (code == SI_TKILL) return true;
+#endif
+  return code == SI_USER || code == SI_QUEUE;
+}
 
 TerminalConsole::~TerminalConsole() { Restore(); }
 

@@ -3,8 +3,13 @@
 // The user's console on POSIX, a terminal: ncurses reads the keys, and the writer sends only
 // what changed from one image to the next. It is taken over at the first Show
 // (alternate screen, keys one at a time, Ctrl+C a key and not a signal) and
-// always given back, at Restore, on destruction, and on SIGTERM, SIGHUP,
-// SIGINT or Ctrl+\ (SIGQUIT), which then end the program as they would have.
+// always given back, at Restore, on destruction, and on every signal whose
+// default ends the program (kEndingSignals, and the faults SIGSEGV, SIGABRT
+// and SIGBUS), which then ends it as it would have. SIGALRM is the
+// terminal's own timer while it is taken over; one sent by a process ends
+// the program all the same.
+#include <signal.h>
+
 #include <optional>
 #include <string>
 
@@ -15,6 +20,24 @@
 struct screen;
 
 namespace fn::host {
+
+// The signals whose default action ends the process and that a program
+// may be sent while it runs: the folder fnrun keeps and the terminal are
+// cleaned up on each.
+inline constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGPIPE, SIGXFSZ,
+                                         SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+
+// True when a process sent the signal (kill, raise, sigqueue), false when
+// the kernel did (a timer, a fault, a closed pipe).
+bool SentByAProcess(const siginfo_t* info);
+
+// Whether the program handles the signal itself (a handler of its own, not
+// the default, not ignored, not one of fnlib's): such a signal does not end
+// it, so it is left to the program. SIGTERM, SIGHUP, SIGINT and SIGQUIT are
+// never the program's here: the terminal is given back on them whatever.
+bool ProgramHandles(int sig, const struct sigaction& now);
+// Counts a cleanup handler of fnlib's own (fnrun's folder) as fnlib's.
+void CountAsOwnHandler(void (*handler)(int, siginfo_t*, void*));
 
 class TerminalConsole : public Console {
  public:

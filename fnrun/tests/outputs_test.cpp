@@ -2,6 +2,7 @@
 // The files fnrun makes: its private folder (the demo's report, standard
 // input for view -), removed on every exit, signals included; and the
 // outputs the user names, never written through a planted link.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -14,9 +15,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "host/console_posix.h"
 #include "host/tests/fake_console.h"
 #include "platform/testing/temp_dir.h"
 #include "program/program_run.h"
+#include "fnrun/outputs.h"
 #include "fnrun/tests/run_main.h"
 
 namespace fn::fnrun {
@@ -116,6 +119,23 @@ class Inspector : public host::FakeConsole {
   fs::path tmp_;
 };
 
+// Standard input for view - is copied up to its bound and no further: an
+// endless one (/dev/zero) ends the copy at the bound, nothing more kept.
+TEST(OwnFiles, ACopyOfStandardInputStopsAtItsBound) {
+  test::TempDir t;
+  TmpDir tmp(t.Path());
+  const int zero = ::open("/dev/zero", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(zero, 0);
+  {
+    PrivateFolder folder;
+    constexpr uint64_t kBound = uint64_t{1} << 20;
+    EXPECT_FALSE(folder.Copy("STDIN.TXT", zero, kBound));
+    EXPECT_LE(fs::file_size(folder.Path() / "STDIN.TXT"), kBound);
+  }
+  ::close(zero);
+  EXPECT_EQ(Entries(t.Path()), 0);
+}
+
 TEST(OwnFiles, TheDemoWritesInAPrivateFolderAndRemovesIt) {
   if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
   test::TempDir t;
@@ -161,7 +181,7 @@ class HangingTerminal : public host::FakeConsole {
   explicit HangingTerminal(int ready) : ready_(ready) {}
   void Show(ModelPc& pc) override {
     if (!active)
-      for (int s : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::signal(s, GiveBack);
+      for (int s : host::kEndingSignals) ::signal(s, GiveBack);
     FakeConsole::Show(pc);
   }
   Key WaitKey(ModelPc& pc) override {
@@ -177,7 +197,7 @@ class HangingTerminal : public host::FakeConsole {
 
 TEST(OwnFiles, ASignalRemovesTheFolderAndThenEndsTheRun) {
   if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+  for (int sig : host::kEndingSignals) {
     test::TempDir t;
     int ready[2], mark[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -213,31 +233,83 @@ TEST(OwnFiles, ASignalRemovesTheFolderAndThenEndsTheRun) {
 }
 
 // Headless, with nothing after the guards: view - waits on a pipe that
-// stays open, its folder already made; the signal's default action follows.
+// stays open, its folder already made; each signal whose default ends the
+// run removes the folder, and its default action follows.
 TEST(OwnFiles, ASignalWhileStandardInputIsReadRemovesTheFolder) {
-  test::TempDir t;
-  int input[2];
-  ASSERT_EQ(::pipe(input), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
+  for (int sig : host::kEndingSignals) {
+    test::TempDir t;
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(input[1]);
+      ::dup2(input[0], STDIN_FILENO);
+      ::setenv("TMPDIR", t.Path().c_str(), 1);
+      std::ostringstream out, err;
+      Main({"--keys", "Esc", "view", "-"}, out, err);
+      ::_exit(99);
+    }
+    ::close(input[0]);
+    ASSERT_EQ(::write(input[1], "partly\n", 7), 7);
+    for (int i = 0; i < 500 && Entries(t.Path()) == 0; ++i) ::usleep(10000);
+    EXPECT_EQ(Entries(t.Path()), 1);
+    ::kill(child, sig);
+    int ws = 0;
+    ::waitpid(child, &ws, 0);
     ::close(input[1]);
-    ::dup2(input[0], STDIN_FILENO);
-    ::setenv("TMPDIR", t.Path().c_str(), 1);
-    std::ostringstream out, err;
-    Main({"--keys", "Esc", "view", "-"}, out, err);
-    ::_exit(99);
+    ASSERT_TRUE(WIFSIGNALED(ws)) << sig;
+    EXPECT_EQ(WTERMSIG(ws), sig);
+    EXPECT_EQ(Entries(t.Path()), 0) << "signal " << sig;
   }
-  ::close(input[0]);
-  ASSERT_EQ(::write(input[1], "partly\n", 7), 7);
-  for (int i = 0; i < 500 && Entries(t.Path()) == 0; ++i) ::usleep(10000);
-  EXPECT_EQ(Entries(t.Path()), 1);
-  ::kill(child, SIGHUP);
-  int ws = 0;
-  ::waitpid(child, &ws, 0);
-  ::close(input[1]);
-  ASSERT_TRUE(WIFSIGNALED(ws));
-  EXPECT_EQ(WTERMSIG(ws), SIGHUP);
-  EXPECT_EQ(Entries(t.Path()), 0);
+}
+
+// The signals the kernel sends: a pipe whose reader is gone (SIGPIPE), a
+// file over the size limit (SIGXFSZ). fnrun itself, started with its
+// standard output a pipe nobody reads, or under ulimit -f.
+TEST(OwnFiles, APipeOrAFileLimitThatEndsTheRunRemovesTheFolder) {
+  if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
+  {
+    test::TempDir t;
+    int in[2], out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    ::close(out[0]);  // the reader is gone before fnrun writes
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(in[0], STDIN_FILENO);
+      ::dup2(out[1], STDOUT_FILENO);
+      ::close(in[0]);
+      ::close(in[1]);
+      ::close(out[1]);
+      const int quiet = ::open("/dev/null", O_WRONLY);
+      ::dup2(quiet, STDERR_FILENO);
+      ::signal(SIGPIPE, SIG_DFL);
+      ::setenv("TMPDIR", t.Path().c_str(), 1);
+      ::execl(FNRUN_PATH, FNRUN_PATH, "--keys", "Esc", "--dump", "-", "view", "-", nullptr);
+      ::_exit(99);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    std::string lines;
+    for (int i = 1; i <= 1000; ++i) lines += std::to_string(i) + "\n";
+    ASSERT_EQ(::write(in[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    ::close(in[1]);
+    int ws = 0;
+    ::waitpid(child, &ws, 0);
+    ASSERT_TRUE(WIFSIGNALED(ws)) << ws;
+    EXPECT_EQ(WTERMSIG(ws), SIGPIPE);
+    EXPECT_EQ(Entries(t.Path()), 0);
+  }
+  {
+    test::TempDir t;
+    const std::string command = "TMPDIR='" + t.Path().string() +
+                                "' bash -c 'ulimit -f 1; seq 1 1000 | " + FNRUN_PATH +
+                                " --keys Esc view -' 2>/dev/null";
+    const int ws = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(ws));
+    EXPECT_EQ(WEXITSTATUS(ws), 128 + SIGXFSZ);
+    EXPECT_EQ(Entries(t.Path()), 0);
+  }
 }
 
 // An output many times the size of the file's buffer reaches the file

@@ -190,6 +190,30 @@ TEST(OwnFilesWindows, ViewOfStandardInputLeavesNothingBehind) {
   EXPECT_TRUE(fs::is_empty(t.Path())) << Entries(t.Path()).front();
 }
 
+// Windows's other forms of a name: \\?\ and \\.\ before a drive's path,
+// and a name ending in a dot (which Windows drops), write the file of the
+// plain name; a literal \\?\ name that keeps its dot, which no plain name
+// reaches, is refused with that reason and nothing is made.
+TEST(OwnFilesWindows, TheOtherFormsOfANameWriteThePlainFile) {
+  test::TempDir t;
+  const std::string dir = fs::absolute(t.Path()).string();
+  for (const std::string& name : {"\\\\?\\" + dir + "\\q.txt", "\\\\.\\" + dir + "\\q.txt",
+                                  dir + "\\q.txt.", dir + "\\q.txt. ."}) {
+    std::error_code ec;
+    fs::remove(t.Path() / "q.txt", ec);
+    const Result r = Fnrun({"--dump", name, "DOSVER()"});
+    EXPECT_EQ(r.status, kOk) << name << ": " << r.err;
+    EXPECT_EQ(fs::file_size(t.Path() / "q.txt", ec), 25u * 81) << name;
+  }
+  const std::string literal = "\\\\?\\" + dir + "\\kept.txt.";
+  const Result r = Fnrun({"--dump", literal, "DOSVER()"});
+  EXPECT_EQ(r.status, kFailed);
+  EXPECT_EQ(r.err, "fnrun: cannot write " + literal +
+                       ": a part of its name ends in a dot or a blank, which no plain Windows "
+                       "name reaches\n");
+  EXPECT_EQ(Entries(t.Path()), std::vector<std::string>{"q.txt"});
+}
+
 TEST(OwnFilesWindows, StatementFilesMustBeRegularFiles) {
   test::TempDir t;
   fs::create_directory(t.Path() / "dir");
@@ -199,6 +223,9 @@ TEST(OwnFilesWindows, StatementFilesMustBeRegularFiles) {
   } cases[] = {
       {(t.Path() / "dir").string(), "it is a directory"},
       {"NUL", "it is a device"},
+      {"CON", "it is a device"},
+      {"\\\\.\\CON", "it is a device"},
+      {"CONIN$", "it is a device"},
       {(t.Path() / "none.txt").string(), "no such file"},
   };
   for (const auto& c : cases) {

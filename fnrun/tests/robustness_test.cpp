@@ -154,6 +154,66 @@ TEST(FnrunRobust, AFailedWriteOfStandardOutputIsStatusOne) {
   }
 }
 
+// The real program, as a shell runs it: its status and what it said.
+Result Shell(const std::string& command) {
+  test::TempDir t;
+  const fs::path err = t.Path() / "err";
+  const int ws = std::system((command + " >/dev/null 2>'" + err.string() + "'").c_str());
+  std::ifstream in(err);
+  std::stringstream said;
+  said << in.rdbuf();
+  return {WIFEXITED(ws) ? WEXITSTATUS(ws) : -1, "", said.str()};
+}
+
+// Standard input for --script is read a line at a time and kept to a
+// bound: an endless line, or endless short lines, is refused at the line
+// that breaks the rule, while it is read.
+TEST(FnrunRobust, StandardInputForAScriptIsBoundedAndRefusedByItsLine) {
+  const std::string fnrun = std::string("'") + FNRUN_PATH + "'";
+  const struct {
+    std::string command, said;
+  } cases[] = {
+      {fnrun + " --script - </dev/zero",
+       "fnrun: standard input, line 1: longer than 255 characters\n"},
+      // 12 bytes a line: line 1398102 passes the 16 MiB.
+      {"yes 'FNDOC(\"11\")' | " + fnrun + " --script -",
+       "fnrun: standard input, line 1398102: more than 16 MiB of statements (--script FILE takes "
+       "any size)\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Shell(c.command);
+    EXPECT_EQ(r.status, kBadInput) << c.command;
+    EXPECT_EQ(r.err, c.said) << c.command;
+  }
+  const Result fits = Shell("yes 'FNDOC(\"11\")' | head -n 1398101 | " + fnrun + " --script -");
+  EXPECT_EQ(fits.status, kOk) << fits.err;
+}
+
+// A device named as a statement file is judged by its name and never
+// opened: /dev/tty without a controlling terminal is a device, not a
+// reason from opening it.
+TEST(FnrunRobust, ADeviceForAScriptIsADevice) {
+  const std::string fnrun = std::string("'") + FNRUN_PATH + "'";
+  for (const char* device : {"/dev/tty", "/dev/null"}) {
+    const Result r = Shell("setsid -w " + fnrun + " --script " + device + " </dev/null");
+    EXPECT_EQ(r.status, kBadInput) << device;
+    EXPECT_EQ(r.err, std::string("fnrun: cannot read the statement file ") + device +
+                         ": it is a device\n");
+  }
+}
+
+// An output that could not be written is status 1, also when the keys ran
+// out (3 otherwise).
+TEST(FnrunRobust, AnOutputNotWrittenIsStatusOneWhenTheKeysRanOut) {
+  if (ProgramRun::Table().Find("GRAPHICS") == nullptr) GTEST_SKIP() << "GRAPHICS is not built in";
+  const Result full = Fnrun({"--attrs", "/dev/full", "picture"});
+  EXPECT_EQ(full.status, kFailed);
+  EXPECT_NE(full.err.find("fnrun: cannot write /dev/full: no space is left on the device\n"),
+            std::string::npos)
+      << full.err;
+  EXPECT_EQ(Fnrun({"--attrs", "/dev/null", "picture"}).status, kNoMoreKeys);
+}
+
 TEST(FnrunRobust, TonesKeepTheirPlaceAfterTheResults) {
   const Result r = Fnrun({"--tones", "-", "SOUND(440,1)", "SOUND(1000,2)", "DOSVER()"});
   EXPECT_EQ(r.status, kOk) << r.err;

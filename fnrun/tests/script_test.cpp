@@ -127,6 +127,27 @@ TEST(Script, ABadLineIsNamedAndNothingRuns) {
   }
 }
 
+// An empty FILE is a name that names nothing: bad input in one line, not
+// an option left out (which would run the demo for --script).
+TEST(Script, AnEmptyFileIsBadInputNotLeftOut) {
+  for (const char* option :
+       {"--dump", "--attrs", "--tones", "--wav", "--png", "--trace", "--script"}) {
+    const Result r = Fnrun({option, "", "--keys", "Esc"});
+    EXPECT_EQ(r.status, kBadInput) << option;
+    EXPECT_EQ(r.err, std::string("fnrun: ") + option + " needs a FILE, not an empty name\n");
+    EXPECT_EQ(r.out, "") << option;
+    EXPECT_EQ(Fnrun({std::string(option) + "=", "DOSVER()"}).status, kBadInput) << option;
+  }
+}
+
+// A NUL in a line is quoted as \x00, and the rest of the line with it.
+TEST(Script, ANulInALineIsQuotedWithTheRestOfTheLine) {
+  const Result r = RunScript(std::string("FNBOGUS(\"a\0b\")\n", 15));
+  EXPECT_EQ(r.status, kBadInput);
+  EXPECT_NE(r.err.find("unknown routine FNBOGUS in: FNBOGUS(\"a\\x00b\")\n"), std::string::npos)
+      << r.err;
+}
+
 TEST(Script, RefusesStatementsBesideTheFileAndAMissingFile) {
   std::ostringstream out, err;
   EXPECT_EQ(Main({"--script", "/nonexistent/RUN.TXT"}, out, err), kBadInput);

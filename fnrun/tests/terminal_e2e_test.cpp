@@ -11,13 +11,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
+#include "fnrun/fnrun.h"
+#include "host/console_posix.h"
 #include "platform/testing/tmux.h"
 #include "program/program_run.h"
-#include "fnrun/fnrun.h"
 
 namespace fn::fnrun {
 namespace {
@@ -216,31 +219,51 @@ TEST(FnrunOnTerminal, ViewOfStandardInputTakesItsKeysFromTheTerminal) {
   EXPECT_NE(after.find("fnrun-exit=0"), std::string::npos) << after;
 }
 
-// The real terminal's handlers and the private folder's: SIGTERM while the
-// demo shows its picture removes the folder and gives the terminal back.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerTakesFaults = true;
+#else
+constexpr bool kSanitizerTakesFaults = false;
+#endif
+
+// The real terminal's handlers and the private folder's: each signal whose
+// default ends the run, sent while the demo shows its picture, removes the
+// folder and gives the terminal back (its modes, the shell's screen), and
+// the run ends by that signal; a fault gives the terminal back too.
 TEST(FnrunOnTerminal, ASignalDuringTheDemoRemovesItsFolder) {
   if (ProgramRun::Table().Find("GRAPHICS") == nullptr)
     GTEST_SKIP() << "GRAPHICS is not built in yet";
   ASSERT_TRUE(HaveTmux()) << "tmux is needed for these tests";
-  const fs::path tmp = fs::temp_directory_path() / ("fnlib-e2e-tmp-" + std::to_string(::getpid()));
-  fs::create_directories(tmp);
-  Tmux t(80, 25, "export TMPDIR=" + Quote(tmp.string()) + "; " + Script("", tmp / "pid"));
-  ASSERT_TRUE(t.Started());
-  t.WaitForText("\u2580");
-  std::ifstream pidFile(tmp / "pid");
-  pid_t p = 0;
-  pidFile >> p;
-  ASSERT_GT(p, 0);
-  int made = 0;
-  for (const auto& e : fs::directory_iterator(tmp)) made += e.path().filename() != "pid";
-  EXPECT_EQ(made, 1) << "the demo's folder";
-  ::kill(p, SIGTERM);
-  ExpectRestored(t, "143");
-  int left = 0;
-  for (const auto& e : fs::directory_iterator(tmp)) left += e.path().filename() != "pid";
-  EXPECT_EQ(left, 0);
-  std::error_code ec;
-  fs::remove_all(tmp, ec);
+  std::vector<int> signals(std::begin(host::kEndingSignals), std::end(host::kEndingSignals));
+  for (int fault : {SIGSEGV, SIGABRT, SIGBUS}) signals.push_back(fault);
+  for (int sig : signals) {
+    const bool fault = sig == SIGSEGV || sig == SIGABRT || sig == SIGBUS;
+    const fs::path tmp =
+        fs::temp_directory_path() / ("fnlib-e2e-tmp-" + std::to_string(::getpid()));
+    fs::create_directories(tmp);
+    Tmux t(80, 25, "export TMPDIR=" + Quote(tmp.string()) + "; " + Script("", tmp / "pid"));
+    ASSERT_TRUE(t.Started());
+    t.WaitForText("\u2580");
+    EXPECT_TRUE(t.AlternateScreenOn()) << sig;
+    std::ifstream pidFile(tmp / "pid");
+    pid_t p = 0;
+    pidFile >> p;
+    ASSERT_GT(p, 0);
+    int made = 0;
+    for (const auto& e : fs::directory_iterator(tmp)) made += e.path().filename() != "pid";
+    EXPECT_EQ(made, 1) << "the demo's folder";
+    ::kill(p, sig);
+    // A fault goes on to the sanitizer's handler where there is one, which
+    // reports it and exits 1.
+    ExpectRestored(t, fault && kSanitizerTakesFaults ? "1" : std::to_string(128 + sig));
+    EXPECT_FALSE(t.AlternateScreenOn()) << "signal " << sig;
+    int left = 0;
+    for (const auto& e : fs::directory_iterator(tmp)) left += e.path().filename() != "pid";
+    if (!fault) {
+      EXPECT_EQ(left, 0) << "signal " << sig;
+    }
+    std::error_code ec;
+    fs::remove_all(tmp, ec);
+  }
 }
 
 // The first page written whole, then cells written, left as they were and

@@ -35,6 +35,21 @@ TEST(FnrunWindows, RoutinesAnswerFalseAtTheDriveEdgeAndTouchNothing) {
   EXPECT_FALSE(fs::exists(t.Path() / "c" / "R.TXT:HIDDEN"));
 }
 
+// The viewer on a file named in Windows's other forms: a drive's path
+// after \\?\ or \\.\, a name ending in a dot.
+TEST(FnrunWindows, ViewTakesTheOtherFormsOfAName) {
+  if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
+  test::TempDir t;
+  t.Write("A.TXT", "the file's own line\n");
+  const std::string dir = fs::absolute(t.Path()).string();
+  for (const std::string& name :
+       {"\\\\?\\" + dir + "\\A.TXT", "\\\\.\\" + dir + "\\A.TXT", dir + "\\A.TXT."}) {
+    const Result r = Fnrun({"--keys", "Esc", "--dump", "-", "view", name});
+    EXPECT_EQ(r.status, kOk) << name << ": " << r.err;
+    EXPECT_NE(r.out.find("the file's own line"), std::string::npos) << name;
+  }
+}
+
 // The screen's picture: a PNG file of 640 x 400 RGB pixels, stored rather
 // than compressed (the writer's own checks are in png_stored_test).
 TEST(FnrunWindows, PngIsThePictureOfTheScreen) {

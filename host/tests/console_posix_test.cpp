@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -341,6 +342,44 @@ TEST(Terminal, CtrlCInterruptsARoutineAtWork) {
 
 // vt100's strings carry padding ("$<5>"): tputs turns it into nothing or
 // pad characters, never into text on the screen.
+// The terminal's own timer is told from the same signal sent by a process:
+// a timer's ALRM comes from the kernel, kill's and raise's from a process.
+siginfo_t gSeen;
+volatile sig_atomic_t gSeenCount = 0;
+extern "C" void Note(int, siginfo_t* info, void*) {
+  gSeen = *info;
+  gSeenCount = gSeenCount + 1;
+}
+
+TEST(Signals, ATimerIsNotSentByAProcessAndKillIs) {
+  struct sigaction sa, before;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_sigaction = Note;
+  sa.sa_flags = SA_SIGINFO;
+  sigemptyset(&sa.sa_mask);
+  ASSERT_EQ(sigaction(SIGALRM, &sa, &before), 0);
+  gSeenCount = 0;
+  sigset_t alarm, beforeMask;
+  sigemptyset(&alarm);
+  sigaddset(&alarm, SIGALRM);
+  sigprocmask(SIG_BLOCK, &alarm, &beforeMask);
+  struct itimerval soon = {};
+  soon.it_value.tv_usec = 1000;
+  ASSERT_EQ(setitimer(ITIMER_REAL, &soon, nullptr), 0);
+  sigset_t waiting = beforeMask;
+  sigdelset(&waiting, SIGALRM);
+  while (gSeenCount == 0) ::sigsuspend(&waiting);
+  sigprocmask(SIG_SETMASK, &beforeMask, nullptr);
+  EXPECT_FALSE(SentByAProcess(&gSeen)) << "the timer's";
+  for (auto send : {+[] { ::raise(SIGALRM); }, +[] { ::kill(::getpid(), SIGALRM); }}) {
+    gSeenCount = 0;
+    send();  // delivered before it returns: the signal is not blocked
+    EXPECT_EQ(gSeenCount, 1);
+    EXPECT_TRUE(SentByAProcess(&gSeen));
+  }
+  sigaction(SIGALRM, &before, nullptr);
+}
+
 TEST(Terminfo, PaddingIsNeverSentAsText) {
   const int devnull = open("/dev/null", O_WRONLY);
   int found = 0;

@@ -130,6 +130,10 @@ class Tmux {
   const fs::path& Dir() const { return dir_; }
 
   std::string Capture() { return RightTrimmed(CommandOutput(Tmux_() + " capture-pane -p -t e2e")); }
+  // Whether the program in the window has the alternate screen on.
+  bool AlternateScreenOn() {
+    return CommandOutput(Tmux_() + " display-message -p -t e2e '#{alternate_on}'") == "1\n";
+  }
   // The window with its colours and attributes as SGR sequences.
   std::string CaptureColours() { return CommandOutput(Tmux_() + " capture-pane -p -e -N -t e2e"); }
   // The window's cells, a row a vector.
