@@ -76,6 +76,11 @@ std::optional<std::string> DosFiles::DosName(std::string_view given) {
     if (c != '.' && Refused(static_cast<unsigned char>(c))) return std::nullopt;
   base.resize(std::min<size_t>(base.size(), 8));
   ext.resize(std::min<size_t>(ext.size(), 3));
+  // The cut may leave blanks at the end of either part, which DOS drops
+  // too; a name that was only blanks before its cut is none.
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  while (!ext.empty() && ext.back() == ' ') ext.pop_back();
+  if (base.empty()) return std::nullopt;
   std::string name = ext.empty() ? base : base + "." + ext;
   std::transform(name.begin(), name.end(), name.begin(), cp437_names::Upper);
   return name;
@@ -329,6 +334,15 @@ std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath, uin
   return p;
 }
 
+// DOS keeps the current directory in a field of 67 bytes: the drive, the
+// path from the root's backslash and a closing zero. A longer one is a path
+// DOS cannot take.
+bool DosFiles::FitsCurrentDirectoryField(const std::vector<std::string>& dosNames) {
+  size_t length = dosNames.empty() ? 1 : 0;
+  for (const std::string& n : dosNames) length += 1 + n.size();
+  return 2 + length + 1 <= kCurrentDirectoryField;
+}
+
 DosAnswer DosFiles::MakeDirectory(const std::string& path) {
   uint16_t error = 0;
   auto p = Resolve(path, dos_error::kPathNotFound, &error);
@@ -336,6 +350,11 @@ DosAnswer DosFiles::MakeDirectory(const std::string& path) {
   const Drive& d = drives_.at(p->drive);
   if (p->dosName.empty() || p->entry || p->device || !d.onlyEntry.empty())
     return {false, dos_error::kAccessDenied};  // the root, or a name that exists
+  // A directory that could not be made current is not made either.
+  std::vector<std::string> dosPath;
+  for (const std::string& n : p->dirs) dosPath.push_back(DosNameOf(n).value_or(n));
+  dosPath.push_back(p->dosName);
+  if (!FitsCurrentDirectoryField(dosPath)) return {false, dos_error::kPathNotFound};
   std::string made = p->dosName;
   if (lowerNames_) std::transform(made.begin(), made.end(), made.begin(), cp437_names::Lower);
   return DirectoryAnswer(hf::MakeDirectory(p->parent, cp437_names::HostSpelling(made)));
@@ -370,12 +389,9 @@ DosAnswer DosFiles::ChangeDirectory(const std::string& path) {
   if (!p->dosName.empty() && !p->entry) return {false, dos_error::kPathNotFound};  // devices too
   Drive& d = drives_.at(p->drive);
   const std::vector<std::string> names = p->Names();
-  // DOS keeps the current directory in a field of 67 bytes: the drive, the
-  // path from the root's backslash and a closing zero. A longer one is a
-  // path DOS cannot take.
-  size_t length = names.empty() ? 1 : 0;
-  for (const std::string& n : names) length += 1 + DosNameOf(n).value_or(n).size();
-  if (2 + length + 1 > kCurrentDirectoryField) return {false, dos_error::kPathNotFound};
+  std::vector<std::string> dosPath;
+  for (const std::string& n : names) dosPath.push_back(DosNameOf(n).value_or(n));
+  if (!FitsCurrentDirectoryField(dosPath)) return {false, dos_error::kPathNotFound};
   if (!OpenNames(d, names, hf::Use::kDirectory)) return {false, dos_error::kPathNotFound};
   d.cwd = names;
   d.lost = false;

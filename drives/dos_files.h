@@ -47,6 +47,8 @@ class DosFiles {
   // DOS 5's field for a drive's current directory: "C:\", the path and a
   // closing zero. A change of directory that would not fit answers 03h.
   static constexpr size_t kCurrentDirectoryField = 67;
+  // Whether a path of these DOS names from the root fits that field.
+  static bool FitsCurrentDirectoryField(const std::vector<std::string>& dosNames);
 
   // drives: letter to host directory. A drive given as a regular file is a
   // one-file drive: its root holds that file alone, under AliasFor(its name),

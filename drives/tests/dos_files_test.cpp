@@ -207,7 +207,13 @@ TEST(DosFiles, TheCurrentDirectoryStaysWithinDosLimit) {
     ASSERT_TRUE(dos.ChangeDirectory("A").ok) << i;
   }
   EXPECT_EQ(dos.CurrentDirectory('C').size(), 64u);
-  ASSERT_TRUE(dos.MakeDirectory("A").ok);  // a folder below the limit can still be made
+  // What could not be made current is not made either: whatever is made
+  // can be entered.
+  EXPECT_EQ(dos.MakeDirectory("A").value, dos_error::kPathNotFound);
+  fs::path deep = c.Path();
+  for (int i = 0; i < 33; ++i) deep /= "A";
+  EXPECT_FALSE(fs::exists(deep));
+  fs::create_directories(deep);  // one the host made past the limit
   EXPECT_EQ(dos.ChangeDirectory("A").value, dos_error::kPathNotFound);
   EXPECT_EQ(dos.CurrentDirectory('C').size(), 64u);  // unchanged
   EXPECT_TRUE(dos.ChangeDirectory("..").ok);
@@ -416,6 +422,9 @@ TEST(DosNames, TheFormDosGivesANameOrItsRefusal) {
       {"CON .", "CON"},
       {"LEDGER  .DBF ", "LEDGER.DBF"},
       {"  .TXT", nullptr},
+      {"ABCDEFG X", "ABCDEFG"},  // the blank the cut leaves goes too
+      {"A.BC D", "A.BC"},
+      {"        X", nullptr},  // only blanks before the cut
       {"MY DIR", "MY DIR"},
       {".", "."},
       {"..", ".."},
