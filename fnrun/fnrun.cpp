@@ -370,7 +370,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     ok = WriteOutput(o.*output.target, write, out, err) && ok;
   }
   std::string e;
-  if (!o.png.empty() && !WriteScreenPng(pc, o.png, &e)) {
+  if (o.png == "-") {
+    ok = WriteOutput(
+             o.png, [&](std::ostream& to) { return WriteScreenPng(pc, to, &e); }, out, err) &&
+         ok;
+  } else if (!o.png.empty() && !WriteScreenPng(pc, o.png, &e)) {
     Report(err, e);
     ok = false;
   }

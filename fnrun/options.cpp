@@ -5,8 +5,8 @@
 #include <cctype>
 #include <filesystem>
 
-#include "fnrun/keys.h"
 #include "fnrun/host_files.h"
+#include "fnrun/keys.h"
 #include "fnrun/suggest.h"
 
 namespace fn::fnrun {
@@ -178,8 +178,8 @@ std::string UnknownOption(const std::string& name) {
   std::string near;
   for (const std::string& n : NearestNames(name.substr(std::min(dashes, name.size())), names))
     near += (near.empty() ? "" : " or ") + ("--" + n);
-  return "unknown option " + name + (near.empty() ? "" : " (did you mean " + near + "?)") +
-         " (see fnrun --help)";
+  return "unknown option " + name +
+         (near.empty() ? " (see fnrun --help)" : " (did you mean " + near + "?)");
 }
 
 }  // namespace
@@ -189,12 +189,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (optionsEnded || !LooksLikeOption(a)) {
-      o.words.push_back(a);
+    if (!optionsEnded && (a == "-h" || a == "/?")) {  // /? as cmd's programs take it
+      o.help = true;
       continue;
     }
-    if (a == "-h") {
-      o.help = true;
+    if (optionsEnded || !LooksLikeOption(a)) {
+      o.words.push_back(a);
       continue;
     }
     if (a == "--") {

@@ -15,15 +15,15 @@
 #include <sstream>
 
 #include "fnlib/version.h"
-#include "host/tests/fake_console.h"
-#include "platform/testing/temp_dir.h"
-#include "program/program_run.h"
 #include "fnrun/messages.h"
 #include "fnrun/options.h"
 #include "fnrun/routine_help.h"
 #include "fnrun/script_file.h"
 #include "fnrun/suggest.h"
 #include "fnrun/tests/run_main.h"
+#include "host/tests/fake_console.h"
+#include "platform/testing/temp_dir.h"
+#include "program/program_run.h"
 
 namespace fn::fnrun {
 namespace {
@@ -148,6 +148,18 @@ TEST(CommandLine, EditDistanceCountsEachKindOfTypoOnce) {
   EXPECT_EQ(EditDistance("", "abc"), 3u);
   EXPECT_EQ(NearestNames("FNDOX", {"FNDOC", "FNDOX2", "FNLDDOC"}),
             (std::vector<std::string>{"FNDOC", "FNDOX2"}));
+}
+
+// cmd's programs take /? for help; after -- it is a word like any other.
+TEST(CommandLine, SlashQuestionMarkIsHelp) {
+  const Result help = Fnrun({"--help"});
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"/?"}, {"-h"}, {"FNDOC('11')", "/?"}}) {
+    const Result r = Fnrun(args);
+    EXPECT_EQ(r.status, kOk) << args[0];
+    EXPECT_EQ(r.out, help.out) << args[0];
+  }
+  EXPECT_EQ(Fnrun({"--", "/?"}).status, kBadInput);
 }
 
 TEST(CommandLine, VersionIsTheProjects) {

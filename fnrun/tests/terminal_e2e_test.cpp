@@ -13,8 +13,8 @@
 #include <sstream>
 #include <thread>
 
-#include "program/program_run.h"
 #include "fnrun/fnrun.h"
+#include "program/program_run.h"
 
 namespace fn::fnrun {
 namespace {
@@ -292,6 +292,31 @@ TEST(FnrunOnTerminal, ViewOfStandardInputTakesItsKeysFromTheTerminal) {
   pager.Send("Escape");
   const std::string after = pager.WaitForText("fnrun-exit=");
   EXPECT_NE(after.find("fnrun-exit=0"), std::string::npos) << after;
+}
+
+// A terminal on standard input is no file to view: refused at once, not a
+// blank screen waiting for Ctrl+D.
+TEST(FnrunOnTerminal, ViewOfStandardInputRefusesATerminal) {
+  ASSERT_TRUE(HaveTmux()) << "tmux is needed for these tests";
+  Tmux t(80, 25, Script("view -"));
+  ASSERT_TRUE(t.Started());
+  const std::string screen = t.WaitForText("fnrun-exit=");
+  EXPECT_EQ(screen.rfind("fnrun: view - reads standard input, which is the terminal", 0), 0u)
+      << screen;
+  EXPECT_NE(screen.find("fnrun-exit=2"), std::string::npos) << screen;
+}
+
+// Without an alternate screen the viewer's page is cleared on leaving, so
+// the shell's lines start at the top and no key line is left under them.
+TEST_F(ViewerOnTerminal, WithoutAnAlternateScreenThePageIsClearedOnLeaving) {
+  Tmux t(80, 25, "export TERM=vt100; " + Script("view " + Quote(file_)));
+  ASSERT_TRUE(t.Started());
+  t.WaitForText("Line 1:");
+  t.Send("Escape");
+  const std::string screen = t.WaitForText("icanon");
+  EXPECT_EQ(screen.rfind("fnrun-exit=0", 0), 0u) << screen;
+  EXPECT_EQ(screen.find("Line 1:"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("close"), std::string::npos) << screen;
 }
 
 // The real terminal's handlers and the private folder's: SIGTERM while the
