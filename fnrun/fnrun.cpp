@@ -155,6 +155,11 @@ std::string NotAStatement(const std::string& word, const std::string& error) {
   return "unknown command " + word + DidYouMean(word, names) + " (see fnrun --help)";
 }
 
+void NoteKinds(const Statement& st, std::ostream& err) {
+  if (const auto* call = std::get_if<CallStatement>(&st))
+    if (const std::string note = KindNote(*call); !note.empty()) Report(err, note);
+}
+
 }  // namespace
 
 std::string VersionText() { return std::string("fnrun ") + FNLIB_VERSION_STRING + "\n"; }
@@ -242,7 +247,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       if (!o.words.empty()) throw BadInput("give statements or --script, not both");
       script.emplace(o.script);
       // The whole file is checked before anything runs.
-      script->ForEach(ProgramRun::Table(), [](Statement&) {});
+      script->ForEach(ProgramRun::Table(), [&err](Statement& st) { NoteKinds(st, err); });
     }
     command = script ? std::nullopt : PlanCommand(o);
     if (!command && !script) {
@@ -252,6 +257,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (!st) throw BadInput(NotAStatement(w, e));
         statements.push_back(std::move(*st));
       }
+      // Said before anything runs, so that no note lands on the PC's screen.
+      for (const Statement& st : statements) NoteKinds(st, err);
     }
   } catch (const BadInput& e) {
     Report(err, e.what());

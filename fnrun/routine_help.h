@@ -12,6 +12,8 @@ struct RoutineHelp {
   const char* name;
   const char* parameters;  // as a call writes them: "(row, col)"
   const char* answer;
+  // The kind each parameter is fetched as, in order: C text, N a number.
+  const char* kinds;
 };
 
 const std::vector<RoutineHelp>& RoutineHelpTable();

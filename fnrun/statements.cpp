@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "program/program_run.h"
+#include "fnrun/routine_help.h"
 #include "statement/reader.h"
 #include "fnrun/keys.h"
 #include "fnrun/suggest.h"
@@ -106,6 +107,62 @@ std::optional<Statement> Convert(const statement::Statement& st) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* KindName(Value::Kind kind) {
+  switch (kind) {
+    case Value::Kind::Character:
+      return "text";
+    case Value::Kind::Integer:
+    case Value::Kind::Floating:
+      return "a number";
+    case Value::Kind::Logical:
+      return "a logical";
+    case Value::Kind::Nil:
+      break;
+  }
+  return "NIL";
+}
+
+// The name of parameter i in "(top, left, ...)".
+std::string ParameterName(std::string_view parameters, size_t i) {
+  std::string_view rest = parameters.substr(1, parameters.size() - 2);
+  for (; i > 0 && rest.find(", ") != std::string_view::npos; --i)
+    rest = rest.substr(rest.find(", ") + 2);
+  return std::string(rest.substr(0, rest.find(", ")));
+}
+
+}  // namespace
+
+std::string KindNote(const CallStatement& call) {
+  const RoutineHelp* help = nullptr;
+  for (const RoutineHelp& h : RoutineHelpTable())
+    if (std::string_view(h.name) == call.routine->name) help = &h;
+  if (help == nullptr) return "";
+  const std::string_view kinds = help->kinds;
+  for (size_t i = 0; i < call.args.size() && i < kinds.size(); ++i) {
+    const Value& arg = call.args[i];
+    if (arg.kind == Value::Kind::Nil) continue;
+    const bool text = arg.kind == Value::Kind::Character;
+    const bool number = arg.kind == Value::Kind::Integer || arg.kind == Value::Kind::Floating;
+    if ((kinds[i] == 'C' && text) || (kinds[i] == 'N' && number)) continue;
+    std::string note = "note: " + std::string(help->name) + "'s " +
+                       ParameterName(help->parameters, i) + " (argument " + std::to_string(i + 1) +
+                       ") is " + (kinds[i] == 'C' ? "text" : "a number") + ", not " +
+                       KindName(arg.kind) + "; the answer is the routine's own for that";
+    if (kinds[i] == 'C' && number) {
+      // cmd hands "11" on as 11; its quotes are kept written as '11'.
+      std::string call_ = std::string(help->name) + "(";
+      for (size_t k = 0; k < call.args.size(); ++k)
+        call_ += (k == 0 ? "" : ",") +
+                 (k == i ? "'" + ToLiteral(arg) + "'" : ToLiteral(call.args[k]));
+      note += " (in cmd, write text in single quotes: " + call_ + "))";
+    }
+    return note;
+  }
+  return "";
+}
 
 std::optional<Value> ParseLiteral(const std::string& text, std::string* error) {
   auto st = std::make_unique<statement::Statement>();

@@ -186,6 +186,52 @@ TEST(CommandLine, RoutinesListsEveryRoutineOfTheTableWithItsParameters) {
   EXPECT_EQ(Fnrun({"routines", "x"}).status, kBadInput);
 }
 
+// A kind for every parameter the help names, and each a kind it knows.
+TEST(CommandLine, EveryParameterHasItsKind) {
+  for (const RoutineHelp& h : RoutineHelpTable()) {
+    const std::string p = h.parameters;
+    const size_t named = p == "()" ? 0 : std::count(p.begin(), p.end(), ',') + 1;
+    EXPECT_EQ(std::string(h.kinds).size(), named) << h.name;
+    EXPECT_EQ(std::string(h.kinds).find_first_not_of("CN"), std::string::npos) << h.name;
+  }
+}
+
+// A wrong kind is noted on standard error, before anything runs; the
+// answer and the status are the routine's own, as without the note.
+TEST(CommandLine, AWrongKindIsNotedAndAnsweredAsTheRoutineDoes) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"FNDOC(11)"},
+       "fnrun: note: FNDOC's code (argument 1) is text, not a number; the answer is the routine's "
+       "own for that (in cmd, write text in single quotes: FNDOC('11'))\n"},
+      {{"FNIL(\"5\",17)"},
+       "fnrun: note: FNIL's row (argument 1) is a number, not text; the answer is the routine's "
+       "own for that\n"},
+      {{"FNWINDOW(1,2,3,4,.T.)"},
+       "fnrun: note: FNWINDOW's action (argument 5) is text, not a logical; the answer is the "
+       "routine's own for that\n"},
+      {{"FNDOC('11')", "FNDOC(NIL)", "FNIL(5,17.5)", "DOSVER()"}, ""},
+  };
+  for (const auto& c : cases) {
+    if (ProgramRun::Table().Find(c.args[0].substr(0, c.args[0].find('('))) == nullptr) continue;
+    const Result r = Fnrun(c.args);
+    EXPECT_EQ(r.err, c.err) << c.args[0];
+    EXPECT_EQ(r.status, kOk) << c.args[0];
+    // The same call with the note's cause kept, run as a statement file:
+    // the same answers.
+    test::TempDir t;
+    std::string script;
+    for (const std::string& a : c.args) script += a + "\n";
+    t.Write("s.txt", script);
+    const Result fromFile = Fnrun({"--script", (t.Path() / "s.txt").string()});
+    EXPECT_EQ(fromFile.out, r.out) << c.args[0];
+    EXPECT_EQ(fromFile.err, c.err) << c.args[0];
+  }
+  EXPECT_EQ(Fnrun({"FNDOC(11)"}).out, "\"  \"\n");
+}
+
 std::string ManPage() {
   std::ifstream f(FNRUN_MAN_PAGE);
   std::stringstream s;
