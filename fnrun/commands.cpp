@@ -162,7 +162,12 @@ int Demo(Session& s, const Command& c, std::ostream& err) {
     pc.Pause(0.02);
   }
   pc.Pause(1.2);
-  return ViewFile(s, "REPORT.TXT (the sample report)", c.dosName, err);
+  // The viewer is as wide as the PC's screen, 80 columns, on any terminal:
+  // the title says how the report's 132 are reached, and how the demo ends.
+  return ViewFile(s,
+                  "REPORT.TXT (the sample report)  132 columns: \x1B\x1A scroll, Esc ends the "
+                  "demo",
+                  c.dosName, err);
 }
 
 }  // namespace
