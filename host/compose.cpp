@@ -138,9 +138,10 @@ TermImage Graphics(ModelPc& pc, int columns, int rows, PagePlace place) {
   constexpr int kMinColumns = 16;
   if (columns < kMinColumns || rows < 6) return TooSmall(columns, rows, kMinColumns, 6);
   TermImage img = Blank(columns, rows);
-  // On a terminal a picture says nothing of the key it waits for: its last
-  // row says it.
-  if (place == PagePlace::Centred && rows > 6) {
+  // On a terminal a picture says nothing of the key it waits for: a row
+  // below it says it, where the terminal has rows beyond the PC's 25 (at
+  // 25 the picture is as large as under Harbour's terminal screen).
+  if (place == PagePlace::Centred && rows > kTextRows) {
     const std::string hint = kPictureHint;
     Write(img, rows - 1, std::max(0, (columns - static_cast<int>(hint.size())) / 2), hint);
     --rows;

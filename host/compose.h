@@ -54,8 +54,8 @@ extern const char kPictureHint[];
 // The PC's display on a terminal of this size. A text mode needs its
 // columns by 25 rows; a smaller terminal gets a message saying what it
 // needs. A graphics mode fills as much as keeps the picture's 4:3 shape,
-// in the middle; centred for a terminal, above a line saying that a key
-// goes on.
+// in the middle; centred for a terminal with more than 25 rows, above a
+// line saying that a key goes on.
 TermImage Compose(ModelPc& pc, int columns, int rows, PagePlace place = PagePlace::TopLeft);
 
 // Whether the mode shows the text page (0 to 3 and 7).

@@ -154,14 +154,15 @@ TEST(Compose, Mode4PictureIsScaledIntoHalfBlocks) {
   EXPECT_EQ(img.At(11, left + 40), (TermCell{U' ', kMode4Colours[3], kMode4Colours[3], false}));
   EXPECT_EQ(img.At(13, left + 40).bg, kMode4Colours[1]);
 
-  // For a terminal, the last row says that a key goes on, and the picture
-  // keeps its shape in the rows above.
-  const TermImage shown = Compose(pc, 80, 25, PagePlace::Centred);
-  EXPECT_NE(shown.RowText(24).find(kPictureHint), std::string::npos) << shown.RowText(24);
-  EXPECT_EQ(shown.At(23, 40).bg, kMode4Colours[1]);
-  EXPECT_EQ(shown.At(5, (80 - 64) / 2 - 1), (TermCell{U' ', 7, 0, false}));
-  EXPECT_EQ(shown.At(5, (80 - 64) / 2).bg, kMode4Colours[2]);
-  EXPECT_EQ(img.RowText(24).find(kPictureHint), std::string::npos);
+  // For a terminal of more rows than the PC's 25, the last row says that a
+  // key goes on, and the picture keeps its shape in the rows above; at 25
+  // the picture is as it is for any screen.
+  const TermImage shown = Compose(pc, 80, 26, PagePlace::Centred);
+  EXPECT_NE(shown.RowText(25).find(kPictureHint), std::string::npos) << shown.RowText(25);
+  EXPECT_EQ(shown.At(23, left + 40).bg, kMode4Colours[1]);
+  EXPECT_EQ(shown.At(5, left - 1), (TermCell{U' ', 7, 0, false}));
+  EXPECT_EQ(shown.At(5, left + 5).bg, kMode4Colours[2]);
+  EXPECT_EQ(Compose(pc, 80, 25, PagePlace::Centred).cells, img.cells);
 
   // Back in text mode the page shows again.
   pc.SetVideoMode(2);
