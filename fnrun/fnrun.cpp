@@ -206,6 +206,7 @@ std::string Usage() {
          "Examples:\n"
          "  fnrun view REPORT.TXT\n"
          "  fnrun 'FNDOC(\"11\")' 'FNRDOC(\"CR\")'\n"
+         "  fnrun FNDOC('11') \"@ 5,0 SAY 'Total'\"   (in cmd: text in single quotes)\n"
          "  fnrun '@ 5,0 SAY \"Amount:  1,234.50\"' 'FNIL(5,17)'\n"
          "  fnrun --drive D=/srv/books 'FNCHDIR(\"D:\\LEDGER\")'\n"
          "  fnrun --keys \"PgDn Esc\" --dump - 'FNVIEW(\"REPORT.TXT\")'\n"
