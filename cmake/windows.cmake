@@ -6,13 +6,8 @@
 set(FNLIB_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/wine-run ${FNLIB_WINEPREFIX})
 
-# Programs run alone: the C++ and GCC run times and winpthread linked in.
-add_link_options(-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread
-                 -Wl,--no-whole-archive,-Bdynamic)
 # The zip's programs and DLL without their debugging sections.
 set(CPACK_STRIP_FILES ON)
-# Windows 10's API; Unicode forms of the calls.
-add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE)
 
 if(FNLIB_TESTS)
   enable_testing()

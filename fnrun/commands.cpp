@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "drives/cp437_names.h"
 #include "drives/dos_files.h"
 #include "fnrun/host_files.h"
 #include "fnrun/messages.h"
@@ -68,10 +69,11 @@ std::string DosNameFor(Options& o, const std::string& file) {
     std::string name;
     bool asDos = true;
     for (const fs::path& part : rel) {
+      // None for a device's name too: DOS reaches its device, not the file.
       const std::string text = PathText(part);
-      asDos = asDos && DosFiles::DosName(text) == text &&
-              !DosFiles::IsDeviceName(text);  // DOS reaches its device, not the file
-      name += (name.empty() ? "" : "\\") + text;
+      const std::optional<std::string> dos = DosFiles::DosNameOf(text);
+      asDos = asDos && dos && cp437_names::HostSpelling(*dos) == text;
+      if (asDos) name += (name.empty() ? "" : "\\") + *dos;
     }
     if (asDos && name.size() <= kViewerNameMax) return name;
   }

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "program/program_run.h"
-#include "fnrun/routine_help.h"
 #include "statement/reader.h"
 #include "fnrun/keys.h"
 #include "fnrun/suggest.h"
@@ -96,7 +95,8 @@ std::optional<Statement> Convert(const statement::Statement& st) {
       return call;
     }
     case StatementKind::Say:
-      return SayStatement{st.row, st.column, std::string(st.text.text, st.text.length)};
+      return SayStatement{st.row, st.column, std::string(st.text.text, st.text.length),
+                          st.attribute};
     case StatementKind::Keys:
       return KeysStatement{std::vector<Key>(st.keys, st.keys + st.keyCount)};
     case StatementKind::Dump:
@@ -135,25 +135,42 @@ std::string ParameterName(std::string_view parameters, size_t i) {
 
 }  // namespace
 
+// The kind each parameter is fetched as, in order, from what the routine's
+// row says it takes: C text, N a number.
+std::string_view ParameterKinds(const RoutineAbout& about) {
+  switch (about.takes) {
+    case Takes::Name:
+      return std::string_view(about.parameters) == "()" ? "" : "C";
+    case Takes::Position:
+    case Takes::Tone:
+      return "NN";
+    case Takes::Window:
+      return "NNNNC";
+    case Takes::Scroll:
+      return "CNNN";
+    case Takes::Handles:
+      return "N";
+  }
+  return "";
+}
+
 std::string KindNote(const CallStatement& call) {
-  const RoutineHelp* help = nullptr;
-  for (const RoutineHelp& h : RoutineHelpTable())
-    if (std::string_view(h.name) == call.routine->name) help = &h;
-  if (help == nullptr) return "";
-  const std::string_view kinds = help->kinds;
+  const RoutineAbout* about = call.routine->about;
+  if (about == nullptr) return "";
+  const std::string_view kinds = ParameterKinds(*about);
   for (size_t i = 0; i < call.args.size() && i < kinds.size(); ++i) {
     const Value& arg = call.args[i];
     if (arg.kind == Value::Kind::Nil) continue;
     const bool text = arg.kind == Value::Kind::Character;
     const bool number = arg.kind == Value::Kind::Integer || arg.kind == Value::Kind::Floating;
     if ((kinds[i] == 'C' && text) || (kinds[i] == 'N' && number)) continue;
-    std::string note = "note: " + std::string(help->name) + "'s " +
-                       ParameterName(help->parameters, i) + " (argument " + std::to_string(i + 1) +
+    std::string note = "note: " + std::string(call.routine->name) + "'s " +
+                       ParameterName(about->parameters, i) + " (argument " + std::to_string(i + 1) +
                        ") is " + (kinds[i] == 'C' ? "text" : "a number") + ", not " +
                        KindName(arg.kind) + "; the answer is the routine's own for that";
     if (kinds[i] == 'C' && number) {
       // cmd hands "11" on as 11; its quotes are kept written as '11'.
-      std::string call_ = std::string(help->name) + "(";
+      std::string call_ = std::string(call.routine->name) + "(";
       for (size_t k = 0; k < call.args.size(); ++k)
         call_ += (k == 0 ? "" : ",") +
                  (k == i ? "'" + ToLiteral(arg) + "'" : ToLiteral(call.args[k]));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // fnrun's statements: calls of routines by name with literal arguments, and
-// the application's @ ROW, COL SAY "TEXT". Read by statement/reader.h, as
+// the application's @ ROW, COL SAY "TEXT" [COLOR "FG/BG"]. Read by statement/reader.h, as
 // FNRUN.COM reads them; a line holds at most 255 characters.
 #include <optional>
 #include <string>
@@ -24,6 +24,7 @@ struct SayStatement {
   int row;
   int column;
   std::string text;
+  uint8_t attribute = 0x07;  // from COLOR "FG/BG"
 };
 
 // Statement files only: KEYS adds keys to those typed from then on; DUMP
@@ -68,6 +69,10 @@ bool ParseScriptLine(std::string_view line, bool first, const RoutineTable& tabl
 // the note says why that answer may surprise, and how cmd keeps a text's
 // quotes. NIL, the omitted argument, is not noted.
 std::string KindNote(const CallStatement& call);
+
+// The kind each parameter of a routine is fetched as, in order, from its
+// row: 'C' text, 'N' a number ("" for none).
+std::string_view ParameterKinds(const RoutineAbout& about);
 
 // One literal of the language: "text" or 'text', 12, -3, 4.5, .T., .F., NIL.
 // A text's UTF-8 characters become their code page 437 codes, so "╔═╗"

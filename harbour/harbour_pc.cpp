@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "harbour/harbour_pc.h"
 
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <optional>
+#include <string>
 
 #include "hbapi.h"
 #include "hbapigt.h"
@@ -15,6 +14,7 @@
 #include "host/compose.h"
 #include "host/keyboard.h"
 #include "drives/dos_files.h"
+#include "drives/host_files.h"
 #include "platform/cp437_codes.h"
 #include "platform/pc.h"
 
@@ -243,14 +243,13 @@ void HarbourPc::SetDrives(std::map<char, std::filesystem::path> drives) {
 // changed since DOS last took it (another path, or another directory at
 // the same path).
 void HarbourPc::FollowHarbour() {
-  char buffer[PATH_MAX];
-  const char* cwd = ::getcwd(buffer, sizeof buffer);
-  struct stat st {};
+  const std::string cwd = host_files::CurrentDirectory();
+  const std::optional<host_files::Identity> id = host_files::IdentityOf(cwd);
   std::string now;
-  if (cwd != nullptr && ::stat(cwd, &st) == 0)
-    now = std::string(cwd) + '\0' + std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino);
+  if (!cwd.empty() && id)
+    now = cwd + '\0' + std::to_string(id->volume) + ':' + std::to_string(id->index);
   if (!now.empty() && now == followed_) return;
-  Files().FollowHostDirectory(cwd != nullptr ? cwd : "");
+  Files().FollowHostDirectory(cwd);
   followed_ = now;
 }
 
@@ -275,9 +274,9 @@ DosAnswer HarbourPc::ChangeDirectory(const char* path) {
   FollowHarbour();
   DosAnswer answer = HostPc::ChangeDirectory(path);
   if (!answer.ok) return answer;
-  const int fd = Files().OpenCurrentDirectory();
-  const bool moved = fd < 0 || ::fchdir(fd) == 0;  // another drive: Harbour stays
-  if (fd >= 0) ::close(fd);
+  // fchdir on POSIX hosts; another drive: Harbour stays.
+  const host_files::Object dir = Files().OpenCurrentDirectory();
+  const bool moved = !dir || host_files::EnterDirectory(dir);
   followed_.clear();
   if (!moved) {
     FollowHarbour();
@@ -559,6 +558,10 @@ void HarbourPc::SetVideoMode(uint8_t mode) {
     BeginUpdate();
     hb_gtScrollEx(0, 0, hb_gtMaxRow(), hb_gtMaxCol(), 0x07, ' ', 0, 0);
   }
+  // A mode set homes the cursor and gives it its normal shape, as the
+  // BIOS does; Harbour's Row(), Col() and SetCursor() then say so.
+  hb_gtSetPos(0, 0);
+  hb_gtSetCursor(SC_NORMAL);
 }
 
 CursorInfo HarbourPc::ReadCursor(uint8_t page) {

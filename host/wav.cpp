@@ -22,6 +22,9 @@ void Put16(std::string& s, uint16_t v) {
 }  // namespace
 
 void WavRecorder::Add(const ToneSpan& span) {
+  // A new pitch starts its wave afresh, as the sound device's does.
+  if (span.hz != hz_) phase_ = 0;
+  hz_ = span.hz;
   elapsed_ += span.seconds;
   const uint64_t most = kMostDataBytes / 2;
   const uint64_t end =
@@ -36,7 +39,6 @@ void WavRecorder::Add(const ToneSpan& span) {
     samples_.Write(bytes.data(), bytes.size());
     done_ += n;
   }
-  if (span.hz == 0) phase_ = 0;
 }
 
 bool WavRecorder::WriteTo(std::ostream& out) {

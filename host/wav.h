@@ -30,6 +30,7 @@ class WavRecorder {
  private:
   int rate_;
   double phase_ = 0;
+  double hz_ = 0;  // the pitch of the last span, 0 for silence
   double elapsed_ = 0;  // spans are cut at whole samples of the running time, so no drift builds up
   uint64_t done_ = 0;   // samples made
   TempSpool samples_;

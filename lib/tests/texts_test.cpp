@@ -45,11 +45,6 @@ std::vector<Row> Table() {
 }
 
 TEST(TextsTable, NamesAreMadeEnteredAndRemoved) {
-#ifdef _WIN32
-  // Windows drives store DOS names byte by byte widened, not under their
-  // Unicode spelling, until the drives take names through the one table.
-  GTEST_SKIP() << "names beyond ASCII on Windows drives wait for their Unicode spelling";
-#endif
   fn::test::TempDir dir("fnlib-texts");
   fnlib::Options options;
   options.root = dir.Path().string();
