@@ -124,7 +124,7 @@ const std::vector<OptionSpec> kOptions = {
      [](Options& o, const std::string& v) { o.attrs = v; }},
     {"--tones", "FILE|-", "after the statements: the tones sounded", true,
      [](Options& o, const std::string& v) { o.tones = v; }},
-    {"--png", "FILE", "after the statements: a picture of the display", false,
+    {"--png", "FILE|-", "after the statements: a picture of the display", false,
      [](Options& o, const std::string& v) { o.png = v; }},
     {"--shots", "DIR", "a numbered picture each time a routine waits for a key", false,
      [](Options& o, const std::string& v) {
