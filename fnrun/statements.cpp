@@ -106,10 +106,6 @@ std::optional<Statement> Convert(const statement::Statement& st) {
   return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
-
 const char* KindName(Value::Kind kind) {
   switch (kind) {
     case Value::Kind::Character:
@@ -127,6 +123,7 @@ const char* KindName(Value::Kind kind) {
 
 // The name of parameter i in "(top, left, ...)".
 std::string ParameterName(std::string_view parameters, size_t i) {
+  if (parameters.size() < 2) return "argument";
   std::string_view rest = parameters.substr(1, parameters.size() - 2);
   for (; i > 0 && rest.find(", ") != std::string_view::npos; --i)
     rest = rest.substr(rest.find(", ") + 2);
@@ -170,11 +167,11 @@ std::string KindNote(const CallStatement& call) {
                        KindName(arg.kind) + "; the answer is the routine's own for that";
     if (kinds[i] == 'C' && number) {
       // cmd hands "11" on as 11; its quotes are kept written as '11'.
-      std::string call_ = std::string(call.routine->name) + "(";
+      std::string written = std::string(call.routine->name) + "(";
       for (size_t k = 0; k < call.args.size(); ++k)
-        call_ += (k == 0 ? "" : ",") +
-                 (k == i ? "'" + ToLiteral(arg) + "'" : ToLiteral(call.args[k]));
-      note += " (in cmd, write text in single quotes: " + call_ + "))";
+        written += (k == 0 ? "" : ",") +
+                   (k == i ? "'" + ToLiteral(arg) + "'" : ToLiteral(call.args[k]));
+      note += " (in cmd, write text in single quotes: " + written + "))";
     }
     return note;
   }
