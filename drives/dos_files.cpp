@@ -350,11 +350,6 @@ DosAnswer DosFiles::MakeDirectory(const std::string& path) {
   const Drive& d = drives_.at(p->drive);
   if (p->dosName.empty() || p->entry || p->device || !d.onlyEntry.empty())
     return {false, dos_error::kAccessDenied};  // the root, or a name that exists
-  // A directory that could not be made current is not made either.
-  std::vector<std::string> dosPath;
-  for (const std::string& n : p->dirs) dosPath.push_back(DosNameOf(n).value_or(n));
-  dosPath.push_back(p->dosName);
-  if (!FitsCurrentDirectoryField(dosPath)) return {false, dos_error::kPathNotFound};
   std::string made = p->dosName;
   if (lowerNames_) std::transform(made.begin(), made.end(), made.begin(), cp437_names::Lower);
   return DirectoryAnswer(hf::MakeDirectory(p->parent, cp437_names::HostSpelling(made)));

@@ -14,6 +14,7 @@
 #include "fnrun/host_files.h"
 #include "fnrun/messages.h"
 #include "fnrun/routine_help.h"
+#include "host/console.h"
 
 namespace fn::fnrun {
 
@@ -53,7 +54,7 @@ char Mount(Options& o, const fs::path& dirOrFile) {
 // name made from its own. So any host name of a readable regular file can
 // be viewed, whatever its characters or length.
 std::string DosNameFor(Options& o, const std::string& file) {
-  if (file.empty()) throw BadInput("fnrun view needs a FILE, not an empty name");
+  if (file.empty()) throw BadInput("view needs a FILE, not an empty name");
   const std::string what = "cannot view " + file;
   unsigned mode = 0;
   if (const int error = ModeOf(file, &mode); error != 0) Refuse(what, error);
@@ -163,7 +164,12 @@ int Demo(Session& s, const Command& c, std::ostream& err) {
     pc.Pause(0.02);
   }
   pc.Pause(1.2);
-  return ViewFile(s, "REPORT.TXT (the sample report)", c.dosName, err);
+  // The viewer is as wide as the PC's screen, 80 columns, on any terminal:
+  // the title says how the report's 132 are reached, and how the demo ends.
+  return ViewFile(s,
+                  "REPORT.TXT (the sample report)  132 columns: \x1B\x1A scroll, Esc ends the "
+                  "demo",
+                  c.dosName, err);
 }
 
 }  // namespace
@@ -206,13 +212,13 @@ std::optional<Command> PlanCommand(Options& o) {
   const auto& w = o.words;
   auto noMore = [&](const char* name, size_t n) {
     if (w.size() > n)
-      throw BadInput(std::string("fnrun ") + name + " takes " +
-                     (n == 1 ? "no argument" : "one FILE") + ", not '" + w[n] + "'");
+      throw BadInput(std::string(name) + " takes " + (n == 1 ? "no argument" : "one FILE") +
+                     ", not '" + w[n] + "'");
   };
   if (w.empty()) {
     c = Command{CommandKind::Demo, {}, {}, {}};
   } else if (w[0] == "view") {
-    if (w.size() < 2) throw BadInput("fnrun view needs a FILE");
+    if (w.size() < 2) throw BadInput("view needs a FILE");
     noMore("view", 2);
     c = Command{CommandKind::View, w[1], {}, {}};
   } else if (w[0] == "picture") {
@@ -231,7 +237,12 @@ std::optional<Command> PlanCommand(Options& o) {
     if (ProgramRun::Table().Find(name) == nullptr) throw NotBuiltIn(name);
   if (c->kind == CommandKind::View && c->file == "-") {
     // Standard input, read to its end into a private folder: the viewer
-    // moves back and forth through a file.
+    // moves back and forth through a file. A terminal there would be read
+    // to its end too, behind a blank screen, until Ctrl+D.
+    if (host::StandardStreamsOnConsole().input)
+      throw BadInput(
+          "view - reads standard input, which is the terminal: pipe a file to it "
+          "(ls -l | fnrun view -) or name the file");
     c->folder = std::make_shared<PrivateFolder>();
     ReadStandardInputAsBytes();
     if (!c->folder->Copy("STDIN.TXT", STDIN_FILENO, DosFiles::kLargestFile - 1))

@@ -157,6 +157,11 @@ std::string NotAStatement(const std::string& word, const std::string& error) {
   return "unknown command " + word + DidYouMean(word, names) + " (see fnrun --help)";
 }
 
+void NoteKinds(const Statement& st, std::ostream& err) {
+  if (const auto* call = std::get_if<CallStatement>(&st))
+    if (const std::string note = KindNote(*call); !note.empty()) Report(err, note);
+}
+
 }  // namespace
 
 // fnrun's version, the routines' (fnlib's, built in), and what this build
@@ -209,6 +214,7 @@ std::string Usage() {
          "Examples:\n"
          "  fnrun view REPORT.TXT\n"
          "  fnrun 'FNDOC(\"11\")' 'FNRDOC(\"CR\")'\n"
+         "  fnrun FNDOC('11') \"@ 5,0 SAY 'Total'\"   (in cmd: text in single quotes)\n"
          "  fnrun '@ 5,0 SAY \"Amount:  1,234.50\"' 'FNIL(5,17)'\n"
          "  fnrun --drive D=/srv/books 'FNCHDIR(\"D:\\LEDGER\")'\n"
          "  fnrun --keys \"PgDn Esc\" --dump - 'FNVIEW(\"REPORT.TXT\")'\n"
@@ -250,7 +256,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       if (!o.words.empty()) throw BadInput("give statements or --script, not both");
       script.emplace(o.script);
       // The whole file is checked before anything runs.
-      script->ForEach(ProgramRun::Table(), [](Statement&) {});
+      script->ForEach(ProgramRun::Table(), [&err](Statement& st) { NoteKinds(st, err); });
     }
     command = script ? std::nullopt : PlanCommand(o);
     if (!command && !script) {
@@ -260,6 +266,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         if (!st) throw BadInput(NotAStatement(w, e));
         statements.push_back(std::move(*st));
       }
+      // Said before anything runs, so that no note lands on the PC's screen.
+      for (const Statement& st : statements) NoteKinds(st, err);
     }
   } catch (const BadInput& e) {
     Report(err, e.Text());
@@ -382,7 +390,11 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     ok = WriteOutput(o.*output.target, write, out, err) && ok;
   }
   std::string e;
-  if (!o.png.empty() && !WriteScreenPng(pc, o.png, &e)) {
+  if (o.png == "-") {
+    ok = WriteOutput(
+             o.png, [&](std::ostream& to) { return WriteScreenPng(pc, to, &e); }, out, err) &&
+         ok;
+  } else if (!o.png.empty() && !WriteScreenPng(pc, o.png, &e)) {
     Report(err, e);
     ok = false;
   }

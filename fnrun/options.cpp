@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "fnrun/keys.h"
 #include "fnrun/host_files.h"
+#include "fnrun/keys.h"
 #include "fnrun/suggest.h"
 
 namespace fn::fnrun {
@@ -125,7 +125,7 @@ const std::vector<OptionSpec> kOptions = {
      [](Options& o, const std::string& v) { o.attrs = v; }},
     {"--tones", "FILE|-", "after the statements: the tones sounded", true,
      [](Options& o, const std::string& v) { o.tones = v; }},
-    {"--png", "FILE", "after the statements: a picture of the display", false,
+    {"--png", "FILE|-", "after the statements: a picture of the display", false,
      [](Options& o, const std::string& v) { o.png = v; }},
     {"--shots", "DIR", "a numbered picture each time a routine waits for a key", false,
      [](Options& o, const std::string& v) {
@@ -180,8 +180,8 @@ std::string UnknownOption(const std::string& name) {
   std::string near;
   for (const std::string& n : NearestNames(name.substr(std::min(dashes, name.size())), names))
     near += (near.empty() ? "" : " or ") + ("--" + n);
-  return "unknown option " + name + (near.empty() ? "" : " (did you mean " + near + "?)") +
-         " (see fnrun --help)";
+  return "unknown option " + name +
+         (near.empty() ? " (see fnrun --help)" : " (did you mean " + near + "?)");
 }
 
 }  // namespace
@@ -191,12 +191,12 @@ Options ParseOptions(const std::vector<std::string>& args) {
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (optionsEnded || !LooksLikeOption(a)) {
-      o.words.push_back(a);
+    if (!optionsEnded && (a == "-h" || a == "/?")) {  // /? as cmd's programs take it
+      o.help = true;
       continue;
     }
-    if (a == "-h") {
-      o.help = true;
+    if (optionsEnded || !LooksLikeOption(a)) {
+      o.words.push_back(a);
       continue;
     }
     if (a == "--") {

@@ -225,19 +225,21 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
   // FIFO without a reader is not waited for.
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
                0666);
+  int openError = errno;  // the stat below must not hide a link behind its target's absence
   struct stat st;
   // A link to a pipe or a socket, as a shell's >(command) names one, is
   // followed: it cannot lead to anyone's file. It is not created through.
-  if (fd_ < 0 && errno == ELOOP && ::stat(path.c_str(), &st) == 0 &&
+  if (fd_ < 0 && openError == ELOOP && ::stat(path.c_str(), &st) == 0 &&
       (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    openError = errno;
     if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))) {
       Fail(ELOOP);
       return;
     }
   }
   if (fd_ < 0) {
-    Fail(errno);
+    Fail(openError);
     return;
   }
   if (::fstat(fd_, &st) != 0) {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "render/render.h"
 #include "fnrun/outputs.h"
+#include "render/render.h"
 
 namespace fn::fnrun {
 
@@ -33,6 +33,28 @@ bool WriteScreenPng(ModelPc& pc, const std::string& path, std::string* error) {
     *error = out.Error();
     ok = false;
   }
+  return ok;
+}
+
+// The encoder writes to a FILE: a temporary one, copied to the stream.
+bool WriteScreenPng(ModelPc& pc, std::ostream& to, std::string* error) {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) {
+    *error = "cannot make a temporary file for the picture";
+    return false;
+  }
+  bool ok = WritePng(RenderScreen(pc.Memory(), pc.Mode(), pc.Columns()), file, "-", error) &&
+            std::fflush(file) == 0 && std::fseek(file, 0, SEEK_SET) == 0;
+  char buffer[1 << 14];
+  while (ok) {
+    const size_t n = std::fread(buffer, 1, sizeof buffer, file);
+    if (n > 0 && !to.write(buffer, static_cast<std::streamsize>(n))) ok = false;
+    if (n < sizeof buffer) {
+      ok = ok && std::ferror(file) == 0;
+      break;
+    }
+  }
+  std::fclose(file);
   return ok;
 }
 

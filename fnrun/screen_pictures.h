@@ -3,6 +3,7 @@
 // Pictures of the modelled display for fnrun: the screen as it stands
 // (--png FILE), and one numbered picture each time a routine waits for a key
 // (--shots DIR).
+#include <ostream>
 #include <string>
 
 #include "model/model_pc.h"
@@ -10,6 +11,8 @@
 namespace fn::fnrun {
 
 bool WriteScreenPng(ModelPc& pc, const std::string& path, std::string* error);
+// The same picture written to a stream (standard output for --png -).
+bool WriteScreenPng(ModelPc& pc, std::ostream& to, std::string* error);
 
 // Takes a picture, DIR/shot-001.png on, every time a routine is about to
 // wait for a key, in DIR as it stands: no folder is made.

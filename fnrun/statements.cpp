@@ -106,7 +106,77 @@ std::optional<Statement> Convert(const statement::Statement& st) {
   return std::nullopt;
 }
 
+const char* KindName(Value::Kind kind) {
+  switch (kind) {
+    case Value::Kind::Character:
+      return "text";
+    case Value::Kind::Integer:
+    case Value::Kind::Floating:
+      return "a number";
+    case Value::Kind::Logical:
+      return "a logical";
+    case Value::Kind::Nil:
+      break;
+  }
+  return "NIL";
+}
+
+// The name of parameter i in "(top, left, ...)".
+std::string ParameterName(std::string_view parameters, size_t i) {
+  if (parameters.size() < 2) return "argument";
+  std::string_view rest = parameters.substr(1, parameters.size() - 2);
+  for (; i > 0 && rest.find(", ") != std::string_view::npos; --i)
+    rest = rest.substr(rest.find(", ") + 2);
+  return std::string(rest.substr(0, rest.find(", ")));
+}
+
 }  // namespace
+
+// The kind each parameter is fetched as, in order, from what the routine's
+// row says it takes: C text, N a number.
+std::string_view ParameterKinds(const RoutineAbout& about) {
+  switch (about.takes) {
+    case Takes::Name:
+      return std::string_view(about.parameters) == "()" ? "" : "C";
+    case Takes::Position:
+    case Takes::Tone:
+      return "NN";
+    case Takes::Window:
+      return "NNNNC";
+    case Takes::Scroll:
+      return "CNNN";
+    case Takes::Handles:
+      return "N";
+  }
+  return "";
+}
+
+std::string KindNote(const CallStatement& call) {
+  const RoutineAbout* about = call.routine->about;
+  if (about == nullptr) return "";
+  const std::string_view kinds = ParameterKinds(*about);
+  for (size_t i = 0; i < call.args.size() && i < kinds.size(); ++i) {
+    const Value& arg = call.args[i];
+    if (arg.kind == Value::Kind::Nil) continue;
+    const bool text = arg.kind == Value::Kind::Character;
+    const bool number = arg.kind == Value::Kind::Integer || arg.kind == Value::Kind::Floating;
+    if ((kinds[i] == 'C' && text) || (kinds[i] == 'N' && number)) continue;
+    std::string note = "note: " + std::string(call.routine->name) + "'s " +
+                       ParameterName(about->parameters, i) + " (argument " + std::to_string(i + 1) +
+                       ") is " + (kinds[i] == 'C' ? "text" : "a number") + ", not " +
+                       KindName(arg.kind) + "; the answer is the routine's own for that";
+    if (kinds[i] == 'C' && number) {
+      // cmd hands "11" on as 11; its quotes are kept written as '11'.
+      std::string written = std::string(call.routine->name) + "(";
+      for (size_t k = 0; k < call.args.size(); ++k)
+        written += (k == 0 ? "" : ",") +
+                   (k == i ? "'" + ToLiteral(arg) + "'" : ToLiteral(call.args[k]));
+      note += " (in cmd, write text in single quotes: " + written + "))";
+    }
+    return note;
+  }
+  return "";
+}
 
 std::optional<Value> ParseLiteral(const std::string& text, std::string* error) {
   auto st = std::make_unique<statement::Statement>();

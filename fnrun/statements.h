@@ -63,6 +63,17 @@ bool ParseScriptLine(std::string line, const RoutineTable& table, std::optional<
 bool ParseScriptLine(std::string_view line, bool first, const RoutineTable& table,
                      std::optional<Statement>* st, std::string* error);
 
+// A note for a call whose argument is not of the kind the routine fetches
+// (a number where FNDOC takes text), or "" when every argument given is.
+// The call still runs and answers as the routine does for such an argument;
+// the note says why that answer may surprise, and how cmd keeps a text's
+// quotes. NIL, the omitted argument, is not noted.
+std::string KindNote(const CallStatement& call);
+
+// The kind each parameter of a routine is fetched as, in order, from its
+// row: 'C' text, 'N' a number ("" for none).
+std::string_view ParameterKinds(const RoutineAbout& about);
+
 // One literal of the language: "text" or 'text', 12, -3, 4.5, .T., .F., NIL.
 // A text's UTF-8 characters become their code page 437 codes, so "╔═╗"
 // typed on a terminal is the PC's box drawing; other bytes are taken as they are.

@@ -382,6 +382,20 @@ class Run {
 
   void Refresh() { before_ = List(scratch_.root); }
 
+  // Whether the directory at host (below the scratch folder, "c/..." or
+  // "d/...") has a DOS path too long for DOS's current directory.
+  static bool TooDeepToEnter(const std::string& host) {
+    std::vector<std::string> names;
+    size_t at = host.find('/');
+    while (at != std::string::npos) {
+      const size_t next = host.find('/', at + 1);
+      const std::string part = host.substr(at + 1, next == std::string::npos ? next : next - at - 1);
+      names.push_back(DosFiles::DosNameOf(part).value_or(part));
+      at = next;
+    }
+    return !DosFiles::FitsCurrentDirectoryField(names);
+  }
+
   // Beyond the scratch folder nothing can be listed whole (others work
   // there), so the places an escape would reach, the working directory,
   // the scratch folder's parent and the root, are watched for the last
@@ -547,6 +561,10 @@ class Run {
            "after " + call + " the same name in lower case answered " + ShownAnswer(again) +
                ", not 05h for a name that exists");
     Unchanged("MakeDirectory(" + Shown(Lower(path)) + ")");
+    // DOS makes a directory it cannot make current, one whose path passes
+    // the current directory's field of 67 bytes: that one is only checked
+    // for by its removal.
+    if (TooDeepToEnter(host)) return;
     // Entered by the same name, and by its whole name from the root.
     const auto [entered, there] = TryEnter(path);
     Expect(entered.ok, "the directory " + call +

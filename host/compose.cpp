@@ -7,6 +7,8 @@
 
 namespace fn::host {
 
+const char kPictureHint[] = "a picture: press a key to go on";
+
 namespace {
 
 constexpr uint32_t kCgaMemory = LinearAddress(kColourSegment, 0);
@@ -92,7 +94,7 @@ void TextCells(ModelPc& pc, TermImage& img, int firstCell, int endCell) {
     source[2 * k] = ch;
     source[2 * k + 1] = attr;
     const int i = firstCell + k;
-    img.At(i / cols, i % cols) = TextCell(ch, attr, mono);
+    img.At(img.pageTop + i / cols, img.pageLeft + i % cols) = TextCell(ch, attr, mono);
   }
 }
 
@@ -102,13 +104,18 @@ void TextCursor(ModelPc& pc, TermImage& img) {
   // Bit 5 of the start line hides the cursor, as does a shape ending above it.
   if ((cur.start & 0x20) == 0 && cur.start <= cur.end && cur.row < kTextRows &&
       cur.column < pc.Columns())
-    img.cursor = std::make_pair(static_cast<int>(cur.row), static_cast<int>(cur.column));
+    img.cursor = std::make_pair(img.pageTop + static_cast<int>(cur.row),
+                                img.pageLeft + static_cast<int>(cur.column));
 }
 
-TermImage TextPage(ModelPc& pc, int columns, int rows) {
+TermImage TextPage(ModelPc& pc, int columns, int rows, PagePlace place) {
   const int cols = pc.Columns();
   if (columns < cols || rows < kTextRows) return TooSmall(columns, rows, cols, kTextRows);
   TermImage img = Blank(columns, rows);
+  if (place == PagePlace::Centred) {
+    img.pageTop = (rows - kTextRows) / 2;
+    img.pageLeft = (columns - cols) / 2;
+  }
   TextCells(pc, img, 0, cols * kTextRows);
   TextCursor(pc, img);
   return img;
@@ -127,10 +134,18 @@ struct CgaPicture {
   }
 };
 
-TermImage Graphics(ModelPc& pc, int columns, int rows) {
+TermImage Graphics(ModelPc& pc, int columns, int rows, PagePlace place) {
   constexpr int kMinColumns = 16;
   if (columns < kMinColumns || rows < 6) return TooSmall(columns, rows, kMinColumns, 6);
   TermImage img = Blank(columns, rows);
+  // On a terminal a picture says nothing of the key it waits for: a row
+  // below it says it, where the terminal has rows beyond the PC's 25 (at
+  // 25 the picture is as large as under Harbour's terminal screen).
+  if (place == PagePlace::Centred && rows > kTextRows) {
+    const std::string hint = kPictureHint;
+    Write(img, rows - 1, std::max(0, (columns - static_cast<int>(hint.size())) / 2), hint);
+    --rows;
+  }
   // A half block is about square, so the picture takes 4 columns for every
   // 3 half rows to keep the 4:3 screen it was drawn for.
   int width = std::min(columns, rows * 2 * 4 / 3);
@@ -185,10 +200,10 @@ void RecomposeText(ModelPc& pc, TermImage& image, int firstCell, int endCell) {
   TextCursor(pc, image);
 }
 
-TermImage Compose(ModelPc& pc, int columns, int rows) {
+TermImage Compose(ModelPc& pc, int columns, int rows, PagePlace place) {
   const uint8_t mode = pc.Mode();
-  if (IsTextMode(mode)) return TextPage(pc, columns, rows);
-  if (mode >= 4 && mode <= 6) return Graphics(pc, columns, rows);
+  if (IsTextMode(mode)) return TextPage(pc, columns, rows, place);
+  if (mode >= 4 && mode <= 6) return Graphics(pc, columns, rows, place);
   return Blank(columns, rows);
 }
 

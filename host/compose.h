@@ -28,6 +28,9 @@ struct TermImage {
   std::vector<TermCell> cells;                // row after row
   std::optional<std::pair<int, int>> cursor;  // row, column
   bool tooSmall = false;
+  // Where a text page's top-left cell stands in the image: 0, 0 unless the
+  // page was centred in a larger image.
+  int pageTop = 0, pageLeft = 0;
   // A text page's bytes (character, attribute) as the cells were composed
   // from them, so that composing again can pass over cells that kept theirs.
   std::vector<uint8_t> source;
@@ -38,10 +41,22 @@ struct TermImage {
   std::string RowText(int row) const;  // UTF-8, as a terminal capture reads it
 };
 
+// Where a text page goes in a larger image: at its top-left corner, cell
+// for cell as a screen that is the PC's own (Harbour's) takes it, or in the
+// middle of a terminal, the rest in the PC's border colour (black, as the
+// BIOS leaves it in a text mode).
+enum class PagePlace { TopLeft, Centred };
+
+// The line under a picture composed for a terminal (PagePlace::Centred):
+// the modes that draw one are the start-up picture's, which waits for a key.
+extern const char kPictureHint[];
+
 // The PC's display on a terminal of this size. A text mode needs its
 // columns by 25 rows; a smaller terminal gets a message saying what it
-// needs. A graphics mode fills as much as keeps the picture's 4:3 shape.
-TermImage Compose(ModelPc& pc, int columns, int rows);
+// needs. A graphics mode fills as much as keeps the picture's 4:3 shape,
+// in the middle; centred for a terminal with more than 25 rows, above a
+// line saying that a key goes on.
+TermImage Compose(ModelPc& pc, int columns, int rows, PagePlace place = PagePlace::TopLeft);
 
 // Whether the mode shows the text page (0 to 3 and 7).
 bool IsTextMode(uint8_t mode);

@@ -226,13 +226,28 @@ void RemoveHandlers() {
     }
 }
 
-void AddString(const char* capability, char* to, size_t size, size_t& length) {
+// A capability's string as the terminal takes it written directly: without
+// the $<N> delays that terminfo adds for tputs to pad.
+std::string Unpadded(const char* capability) {
   const char* s = tigetstr(capability);
-  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return;
-  const size_t n = std::strlen(s);
-  if (length + n > size) return;
-  std::memcpy(to + length, s, n);
-  length += n;
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+  std::string out;
+  for (; *s != '\0'; ++s) {
+    const char* end = s[0] == '$' && s[1] == '<' ? std::strchr(s, '>') : nullptr;
+    if (end != nullptr) {
+      s = end;
+    } else {
+      out += *s;
+    }
+  }
+  return out;
+}
+
+void AddString(const char* capability, char* to, size_t size, size_t& length) {
+  const std::string s = Unpadded(capability);
+  if (length + s.size() > size) return;
+  std::memcpy(to + length, s.data(), s.size());
+  length += s.size();
 }
 
 // Box drawing needs a UTF-8 locale; where none is set, C.UTF-8 stands in.
@@ -376,6 +391,13 @@ void TerminalConsole::Start() {
   gLeaveLength = 0;
   for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"})
     AddString(cap, gLeave, sizeof gLeave, gLeaveLength);
+  // Without an alternate screen (vt100) the PC's screen would stay, and the
+  // shell's prompt land on its last row: it is cleared on leaving.
+  clearAtLeave_.clear();
+  if (!TerminfoHasString("rmcup")) {
+    clearAtLeave_ = Unpadded("clear");
+    AddString("clear", gLeave, sizeof gLeave, gLeaveLength);
+  }
   gEnterLength = 0;
   for (const char* cap : {"smcup", "smkx"}) AddString(cap, gEnter, sizeof gEnter, gEnterLength);
   gHaveProgramModes = tcgetattr(STDIN_FILENO, &gProgramModes) == 0;
@@ -419,6 +441,7 @@ void TerminalConsole::Restore() {
   screen_ = nullptr;
   gLeaveLength = 0;
   std::fflush(stdout);
+  Put(clearAtLeave_.data(), clearAtLeave_.size());
   RemoveHandlers();
 }
 

@@ -62,6 +62,7 @@ class TerminalConsole : public Console {
   // The cells on the screen are written by the writer, not by ncurses.
   std::optional<TermWriter> writer_;
   int extraKeyBase_ = 0;
+  std::string clearAtLeave_;  // the terminal's clear, where it has no alternate screen
 };
 
 }  // namespace fn::host

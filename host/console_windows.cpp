@@ -178,7 +178,7 @@ void WindowsConsole::Draw(const TermImage& image) {
 void WindowsConsole::Show(ModelPc& pc) {
   if (!Active()) Start();
   const SMALL_RECT w = Window(static_cast<HANDLE>(buffer_));
-  Draw(Compose(pc, w.Right - w.Left + 1, w.Bottom - w.Top + 1));
+  Draw(Compose(pc, w.Right - w.Left + 1, w.Bottom - w.Top + 1, PagePlace::Centred));
 }
 
 Key WindowsConsole::WaitKey(ModelPc& pc) {

@@ -124,7 +124,7 @@ std::string TermWriter::Show(ModelPc& pc, int columns, int rows) {
   const int pageColumns = pc.Columns();
   if (!composed_ || rows != image_.rows || columns != image_.columns || mode != mode_ ||
       pageColumns != pageColumns_ || !IsTextMode(mode) || image_.tooSmall || pageColumns <= 0) {
-    image_ = Compose(pc, columns, rows);
+    image_ = Compose(pc, columns, rows, PagePlace::Centred);
     composed_ = true;
     mode_ = mode;
     pageColumns_ = pageColumns;
@@ -138,7 +138,8 @@ std::string TermWriter::Show(ModelPc& pc, int columns, int rows) {
     endCell = static_cast<int>((std::min(written.end, pageEnd) - page + 1) / kCellBytes);
   }
   RecomposeText(pc, image_, firstCell, endCell);
-  return Update(image_, firstCell / pageColumns, (endCell + pageColumns - 1) / pageColumns);
+  return Update(image_, image_.pageTop + firstCell / pageColumns,
+                image_.pageTop + (endCell + pageColumns - 1) / pageColumns);
 }
 
 }  // namespace fn::host

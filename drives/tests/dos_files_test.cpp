@@ -207,14 +207,12 @@ TEST(DosFiles, TheCurrentDirectoryStaysWithinDosLimit) {
     ASSERT_TRUE(dos.ChangeDirectory("A").ok) << i;
   }
   EXPECT_EQ(dos.CurrentDirectory('C').size(), 64u);
-  // What could not be made current is not made either: whatever is made
-  // can be entered.
-  EXPECT_EQ(dos.MakeDirectory("A").value, dos_error::kPathNotFound);
-  fs::path deep = c.Path();
-  for (int i = 0; i < 33; ++i) deep /= "A";
-  EXPECT_FALSE(fs::exists(deep));
-  fs::create_directories(deep);  // one the host made past the limit
+  // A directory past the limit is made and removed as DOS makes them, but
+  // cannot be made current.
+  ASSERT_TRUE(dos.MakeDirectory("A").ok);
   EXPECT_EQ(dos.ChangeDirectory("A").value, dos_error::kPathNotFound);
+  EXPECT_TRUE(dos.MakeDirectory("A\\B").ok);
+  EXPECT_TRUE(dos.RemoveDirectory("A\\B").ok);
   EXPECT_EQ(dos.CurrentDirectory('C').size(), 64u);  // unchanged
   EXPECT_TRUE(dos.ChangeDirectory("..").ok);
   EXPECT_EQ(dos.CurrentDirectory('C').size(), 62u);

@@ -16,15 +16,16 @@
 #include <sstream>
 
 #include "fnlib/version.h"
-#include "host/tests/fake_console.h"
-#include "platform/testing/temp_dir.h"
-#include "program/program_run.h"
 #include "fnrun/messages.h"
 #include "fnrun/options.h"
 #include "fnrun/routine_help.h"
 #include "fnrun/script_file.h"
+#include "fnrun/statements.h"
 #include "fnrun/suggest.h"
 #include "fnrun/tests/run_main.h"
+#include "host/tests/fake_console.h"
+#include "platform/testing/temp_dir.h"
+#include "program/program_run.h"
 
 namespace fn::fnrun {
 namespace {
@@ -167,6 +168,18 @@ TEST(CommandLine, EditDistanceCountsEachKindOfTypoOnce) {
             (std::vector<std::string>{"FNDOC", "FNDOX2"}));
 }
 
+// cmd's programs take /? for help; after -- it is a word like any other.
+TEST(CommandLine, SlashQuestionMarkIsHelp) {
+  const Result help = Fnrun({"--help"});
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"/?"}, {"-h"}, {"FNDOC('11')", "/?"}}) {
+    const Result r = Fnrun(args);
+    EXPECT_EQ(r.status, kOk) << args[0];
+    EXPECT_EQ(r.out, help.out) << args[0];
+  }
+  EXPECT_EQ(Fnrun({"--", "/?"}).status, kBadInput);
+}
+
 TEST(CommandLine, VersionIsTheProjects) {
   const Result r = Fnrun({"--version"});
   EXPECT_EQ(r.status, kOk);
@@ -194,6 +207,54 @@ TEST(CommandLine, RoutinesListsEveryRoutineOfTheTableWithItsRowsWords) {
   }
   EXPECT_NE(Fnrun({"--help"}).out.find(r.out), std::string::npos) << "--help lists them too";
   EXPECT_EQ(Fnrun({"routines", "x"}).status, kBadInput);
+}
+
+// A kind for every parameter a routine's row names.
+TEST(CommandLine, EveryParameterHasItsKind) {
+  for (const Routine* r : ProgramRun::Table().All()) {
+    ASSERT_NE(r->about, nullptr) << r->name;
+    const std::string p = r->about->parameters;
+    const size_t named = p == "()" ? 0 : std::count(p.begin(), p.end(), ',') + 1;
+    const std::string_view kinds = ParameterKinds(*r->about);
+    EXPECT_EQ(kinds.size(), named) << r->name;
+    EXPECT_EQ(kinds.find_first_not_of("CN"), std::string::npos) << r->name;
+  }
+}
+
+// A wrong kind is noted on standard error, before anything runs; the
+// answer and the status are the routine's own, as without the note.
+TEST(CommandLine, AWrongKindIsNotedAndAnsweredAsTheRoutineDoes) {
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"FNDOC(11)"},
+       "fnrun: note: FNDOC's code (argument 1) is text, not a number; the answer is the routine's "
+       "own for that (in cmd, write text in single quotes: FNDOC('11'))\n"},
+      {{"FNIL(\"5\",17)"},
+       "fnrun: note: FNIL's row (argument 1) is a number, not text; the answer is the routine's "
+       "own for that\n"},
+      {{"FNWINDOW(1,2,3,4,.T.)"},
+       "fnrun: note: FNWINDOW's action (argument 5) is text, not a logical; the answer is the "
+       "routine's own for that\n"},
+      {{"FNDOC('11')", "FNDOC(NIL)", "FNIL(5,17.5)", "DOSVER()"}, ""},
+  };
+  for (const auto& c : cases) {
+    if (ProgramRun::Table().Find(c.args[0].substr(0, c.args[0].find('('))) == nullptr) continue;
+    const Result r = Fnrun(c.args);
+    EXPECT_EQ(r.err, c.err) << c.args[0];
+    EXPECT_EQ(r.status, kOk) << c.args[0];
+    // The same call with the note's cause kept, run as a statement file:
+    // the same answers.
+    test::TempDir t;
+    std::string script;
+    for (const std::string& a : c.args) script += a + "\n";
+    t.Write("s.txt", script);
+    const Result fromFile = Fnrun({"--script", (t.Path() / "s.txt").string()});
+    EXPECT_EQ(fromFile.out, r.out) << c.args[0];
+    EXPECT_EQ(fromFile.err, c.err) << c.args[0];
+  }
+  EXPECT_EQ(Fnrun({"FNDOC(11)"}).out, "\"  \"\n");
 }
 
 std::string ManPage() {

@@ -9,12 +9,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/host_pc.h"
-#include "host/tests/fake_console.h"
-#include "program/program_run.h"
 #include "fnrun/commands.h"
 #include "fnrun/fnrun.h"
 #include "fnrun/tests/run_main.h"
+#include "host/host_pc.h"
+#include "host/tests/fake_console.h"
+#include "program/program_run.h"
 
 namespace fn::fnrun {
 namespace {
@@ -72,9 +72,13 @@ TEST(FnrunLines, BadCommandsAndNewOptionsGetOneLine) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"view"}, "fnrun: fnrun view needs a FILE\n"},
-      {{"view", "a", "b"}, "fnrun: fnrun view takes one FILE, not 'b'\n"},
-      {{"picture", "x"}, "fnrun: fnrun picture takes no argument, not 'x'\n"},
+      // Each says its thing once: no "fnrun: fnrun", no "see --help" after
+      // a suggestion of --help.
+      {{"view"}, "fnrun: view needs a FILE\n"},
+      {{"view", ""}, "fnrun: view needs a FILE, not an empty name\n"},
+      {{"view", "a", "b"}, "fnrun: view takes one FILE, not 'b'\n"},
+      {{"picture", "x"}, "fnrun: picture takes no argument, not 'x'\n"},
+      {{"--hlep"}, "fnrun: unknown option --hlep (did you mean --help?)\n"},
       {{"--drive", "1=/tmp", "codes"},
        "fnrun: --drive takes X=DIR, a drive letter and an existing directory, not '1=/tmp'\n"},
       {{"--drive", "D=/no/such/dir", "codes"},

@@ -15,12 +15,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "fnrun/outputs.h"
+#include "fnrun/tests/run_main.h"
 #include "host/console_posix.h"
 #include "host/tests/fake_console.h"
 #include "platform/testing/temp_dir.h"
 #include "program/program_run.h"
-#include "fnrun/outputs.h"
-#include "fnrun/tests/run_main.h"
 
 namespace fn::fnrun {
 namespace {
@@ -65,7 +65,12 @@ TEST(OwnFiles, NoOutputIsWrittenThroughAPlantedLink) {
   fs::create_symlink(victim, t.Path() / "shared" / "out");
   fs::create_symlink(victim, t.Path() / "shared" / "shot-001.png");
   const std::string link = (t.Path() / "shared" / "out").string();
+  // A dangling link is a link too, not "no such file", and makes no file.
+  fs::create_symlink(t.Path() / "gone", t.Path() / "shared" / "dangling");
+  const std::string dangling = (t.Path() / "shared" / "dangling").string();
   const std::vector<std::vector<std::string>> cases = {
+      {"--dump", dangling, "DOSVER()"},
+      {"--png", dangling, "DOSVER()"},
       {"--dump", link, "DOSVER()"},
       {"--attrs", link, "DOSVER()"},
       {"--tones", link, "SOUND(440,5)"},
@@ -80,6 +85,7 @@ TEST(OwnFiles, NoOutputIsWrittenThroughAPlantedLink) {
     EXPECT_NE(r.err.find("it is a symbolic link"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(Read(victim), "keep me\n") << args[0];
+    EXPECT_FALSE(fs::exists(t.Path() / "gone")) << args[0];
   }
   // The same outputs to a plain name are written, replacing what was there.
   t.Write("shared/plain", std::string(100000, 'z'));

@@ -5,10 +5,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
+#include "fnrun/screen_pictures.h"
+#include "fnrun/tests/run_main.h"
 #include "platform/testing/temp_dir.h"
 #include "program/program_run.h"
-#include "fnrun/screen_pictures.h"
 
 namespace fn::fnrun {
 namespace {
@@ -48,6 +51,24 @@ TEST(ScreenPictures, AFailureIsReportedNotThrown) {
   std::string e;
   EXPECT_FALSE(WriteScreenPng(pc, "/nonexistent-dir/x.png", &e));
   EXPECT_FALSE(e.empty());
+}
+
+// --png - is standard output, as - is for every other output: the same
+// bytes as the file, after the results, and no file named "-".
+TEST(ScreenPictures, DashIsStandardOutput) {
+  test::TempDir temp("fnlib-png");
+  const fs::path file = temp.Path() / "screen.png";
+  const std::string say = "@ 0,0 SAY \"hi\"";
+  const Result toFile = Fnrun({"--png", file.string(), say, "DOSVER()"});
+  ASSERT_EQ(toFile.status, 0) << toFile.err;
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  ASSERT_EQ(bytes.str().substr(0, 4), "\x89PNG");
+  const Result toOut = Fnrun({"--png", "-", say, "DOSVER()"});
+  ASSERT_EQ(toOut.status, 0) << toOut.err;
+  EXPECT_EQ(toOut.out, toFile.out + bytes.str());
+  EXPECT_FALSE(fs::exists("-"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fnrun/fnrun.h"
+#include "host/compose.h"
 #include "host/console_posix.h"
 #include "platform/testing/tmux.h"
 #include "program/program_run.h"
@@ -218,6 +219,64 @@ TEST(FnrunOnTerminal, ViewOfStandardInputTakesItsKeysFromTheTerminal) {
   const std::string after = pager.WaitForText("fnrun-exit=");
   EXPECT_NE(after.find("fnrun-exit=0"), std::string::npos) << after;
 }
+
+// A terminal on standard input is no file to view: refused at once, not a
+// blank screen waiting for Ctrl+D.
+TEST(FnrunOnTerminal, ViewOfStandardInputRefusesATerminal) {
+  ASSERT_TRUE(HaveTmux()) << "tmux is needed for these tests";
+  Tmux t(80, 25, Script("view -"));
+  ASSERT_TRUE(t.Started());
+  const std::string screen = t.WaitForText("fnrun-exit=");
+  EXPECT_EQ(screen.rfind("fnrun: view - reads standard input, which is the terminal", 0), 0u)
+      << screen;
+  EXPECT_NE(screen.find("fnrun-exit=2"), std::string::npos) << screen;
+}
+
+// Without an alternate screen the viewer's page is cleared on leaving, so
+// the shell's lines start at the top and no key line is left under them.
+TEST_F(ViewerOnTerminal, WithoutAnAlternateScreenThePageIsClearedOnLeaving) {
+  Tmux t(80, 25, "export TERM=vt100; " + Script("view " + Quote(file_)));
+  ASSERT_TRUE(t.Started());
+  t.WaitForText("Line 1:");
+  t.Send("Escape");
+  const std::string screen = t.WaitForText("icanon");
+  EXPECT_EQ(screen.rfind("fnrun-exit=0", 0), 0u) << screen;
+  EXPECT_EQ(screen.find("Line 1:"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("close"), std::string::npos) << screen;
+}
+
+// The demo on a terminal larger than the PC's screen: the picture says
+// that a key goes on, the 80 x 25 screen stands in the middle, and Esc in
+// the viewer ends it.
+TEST(FnrunOnTerminal, TheDemoFitsALargeTerminal) {
+  if (ProgramRun::Table().Find("GRAPHICS") == nullptr ||
+      ProgramRun::Table().Find("FNWINDOW") == nullptr ||
+      ProgramRun::Table().Find("FNVIEW") == nullptr)
+    GTEST_SKIP() << "the demo's routines are not built in yet";
+  ASSERT_TRUE(HaveTmux()) << "tmux is needed for these tests";
+  Tmux t(132, 40, Script(""));
+  ASSERT_TRUE(t.Started());
+  auto row = [](const std::string& screen, int n) {
+    std::istringstream in(screen);
+    std::string line;
+    for (int i = 0; i <= n && std::getline(in, line);) ++i;
+    return line;
+  };
+  const std::string picture = t.WaitForText(host::kPictureHint);
+  EXPECT_NE(row(picture, 39).find(host::kPictureHint), std::string::npos) << picture;
+  t.Send("Space");
+  const std::string desktop = t.WaitForText("SAMPLE TRADERS");
+  // Row 0 of the PC's screen on row 7 of the terminal, column 0 on 26.
+  EXPECT_EQ(row(desktop, 7).find("SAMPLE TRADERS"), 26u + 1) << desktop;
+  EXPECT_EQ(row(desktop, 6), "") << desktop;
+  const std::string viewer = t.WaitForText("Esc ends the demo");
+  EXPECT_EQ(row(viewer, 8).find("REPORT.TXT"), 26u + 1) << viewer;
+  t.Send("Escape");
+  ExpectRestored(t, "0");
+}
+
+// The real terminal's handlers and the private folder's: SIGTERM while the
+// demo shows its picture removes the folder and gives the terminal back.
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitizerTakesFaults = true;

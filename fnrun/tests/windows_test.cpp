@@ -141,5 +141,25 @@ TEST(FnrunWindows, TheCommandLineAndItsPathsAreReadInUnicode) {
       << r.out;
 }
 
+// cmd's command line as cmd hands it on: its double quotes only group,
+// so FNDOC("11") arrives as FNDOC(11), answered as the routine answers a
+// number and noted; single quotes reach fnrun; /? is help.
+TEST(FnrunWindows, CmdsQuotingAndSlashQuestionMark) {
+  test::TempDir t;
+  Ran r = RunFnrunExe(L"FNDOC(\"11\")", t.Path());
+  EXPECT_EQ(r.status, 0u) << r.out;
+  EXPECT_NE(r.out.find("\"  \"\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("fnrun: note: FNDOC's code (argument 1) is text, not a number"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("FNDOC('11')"), std::string::npos) << r.out;
+  r = RunFnrunExe(L"FNDOC('11') \"@ 5,0 SAY 'Amount:  1,234.50'\" FNIL(5,17)", t.Path());
+  EXPECT_EQ(r.status, 0u) << r.out;
+  EXPECT_EQ(r.out, "\"CR\"\n10\n");
+  r = RunFnrunExe(L"/?", t.Path());
+  EXPECT_EQ(r.status, 0u) << r.out;
+  EXPECT_EQ(r.out.rfind("usage: fnrun", 0), 0u) << r.out;
+}
+
 }  // namespace
 }  // namespace fn::fnrun

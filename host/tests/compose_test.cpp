@@ -30,6 +30,33 @@ TEST(Compose, ShowsTheTextPageInItsColours) {
   EXPECT_EQ(img.RowText(0).substr(0, 4), "\u2554 ");
 }
 
+// On a larger terminal the page stands in the middle, the rest black as
+// the PC's border; its cells and cursor move with it, also when only part
+// of the page is composed again.
+TEST(Compose, CentredThePageAndItsCursorMoveIntoTheMiddle) {
+  ModelPc pc;
+  Put(pc, 0, 0, 'A', 0x1E);
+  Put(pc, 24, 79, 'Z', 0x4F);
+  pc.SetCursor(3, 5);
+  TermImage img = Compose(pc, 101, 31, PagePlace::Centred);
+  ASSERT_FALSE(img.tooSmall);
+  EXPECT_EQ(img.pageTop, 3);
+  EXPECT_EQ(img.pageLeft, 10);
+  EXPECT_EQ(img.At(3, 10), (TermCell{U'A', 14, 1, false}));
+  EXPECT_EQ(img.At(27, 89), (TermCell{U'Z', 15, 4, false}));
+  for (const auto& [r, c] : {std::pair{0, 0}, {2, 10}, {3, 9}, {27, 90}, {28, 89}, {30, 100}})
+    EXPECT_EQ(img.At(r, c), (TermCell{U' ', 7, 0, false})) << r << "," << c;
+  ASSERT_TRUE(img.cursor.has_value());
+  EXPECT_EQ(*img.cursor, std::make_pair(6, 15));
+  Put(pc, 1, 2, 'Q', 0x07);
+  RecomposeText(pc, img, 82, 83);
+  EXPECT_EQ(img.At(4, 12).glyph, U'Q');
+  EXPECT_EQ(img.At(1, 2).glyph, U' ');
+  // Exactly the page's size, and top-left: no offset.
+  EXPECT_EQ(Compose(pc, 80, 25, PagePlace::Centred).pageLeft, 0);
+  EXPECT_EQ(Compose(pc, 101, 31).At(0, 0).glyph, U'A');
+}
+
 TEST(Compose, MonochromeModeUsesTheMonochromeAttributes) {
   ModelSettings s;
   s.mode = 7;
@@ -126,6 +153,16 @@ TEST(Compose, Mode4PictureIsScaledIntoHalfBlocks) {
   EXPECT_TRUE(seam);
   EXPECT_EQ(img.At(11, left + 40), (TermCell{U' ', kMode4Colours[3], kMode4Colours[3], false}));
   EXPECT_EQ(img.At(13, left + 40).bg, kMode4Colours[1]);
+
+  // For a terminal of more rows than the PC's 25, the last row says that a
+  // key goes on, and the picture keeps its shape in the rows above; at 25
+  // the picture is as it is for any screen.
+  const TermImage shown = Compose(pc, 80, 26, PagePlace::Centred);
+  EXPECT_NE(shown.RowText(25).find(kPictureHint), std::string::npos) << shown.RowText(25);
+  EXPECT_EQ(shown.At(23, left + 40).bg, kMode4Colours[1]);
+  EXPECT_EQ(shown.At(5, left - 1), (TermCell{U' ', 7, 0, false}));
+  EXPECT_EQ(shown.At(5, left + 5).bg, kMode4Colours[2]);
+  EXPECT_EQ(Compose(pc, 80, 25, PagePlace::Centred).cells, img.cells);
 
   // Back in text mode the page shows again.
   pc.SetVideoMode(2);

@@ -66,6 +66,17 @@ TEST(TermWriter, SendsOnlyWhatChanged) {
   EXPECT_EQ(w.Update(image), "<0,0>NF11;B4;12F7;B0;c<1,0>dX\xE2\x95\x90H");
 }
 
+// Show centres the page on a larger terminal; a write to the page later
+// goes to its cell there.
+TEST(TermWriter, ShowCentresThePageAndUpdatesItThere) {
+  ModelPc pc;
+  pc.SetCursorShape(0x20, 0);  // hidden
+  TermWriter w(Readable(16));
+  EXPECT_FALSE(w.Show(pc, 82, 27).empty());
+  pc.WriteByte(pc.TextSegment(), static_cast<uint16_t>((2 * 80 + 3) * 2), 'X');
+  EXPECT_EQ(w.Show(pc, 82, 27), "<3,4>X");
+}
+
 TEST(TermWriter, AttributesOffOnlyByNormalThenTheRestAgain) {
   TermWriter w(Readable(8));  // bright foregrounds bold
   TermImage image = Image(1, 4, U"abcd");
