@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
-#include <unordered_map>
 #include <utility>
 
 namespace fn {
@@ -121,57 +120,178 @@ std::string DosFiles::AliasFor(std::string_view hostName) {
 }
 
 // The DOS names of one directory's entries that are not spelled as their
-// DOS names (lower or mixed case), each with the host name FindEntry
-// chooses for it, kept while the directory's identity and times stay as
-// they were when it was read. A directory changed in the same clock tick
-// as it was read may change again unseen, so it is read again at its next
-// lookup. Bounded: the 64 directories used last, up to 64 MiB of names.
+// DOS names (lower or mixed case), each with its host name, in one flat
+// table: the names' characters in one buffer, "folded\0host\0" each, and
+// their offsets sorted by folded name, then host name, so a lookup finds
+// the lowest host name in byte order first.
+//
+// A table is kept while the directory's identity, times, size and link
+// count stay as they were when it was read. A host may keep a directory's
+// times as coarsely as its clock's tick, a whole second or two (FAT), so a
+// change made after the reading may leave them as they were. A reading
+// made in the grain its directory's time falls in is read again at the
+// next lookup. A change a DOS service makes itself is put into the table
+// in place; where that leaves the directory's time in the grain of the
+// change, the table is read once more at the first lookup after that
+// grain is past. Bounded: the 64 directories used last, up to 64 MiB of
+// tables, counted at the peak (a table that grows counts its old and new
+// buffer), the tables used longest ago dropped first.
 class DosFiles::FoldedNames {
  public:
+  void SetSeams(CacheSeams seams) { seams_ = std::move(seams); }
+  uint64_t Listings() const { return listings_; }
+
+  std::optional<hf::Stamp> StampOf(const hf::Object& dir) const {
+    std::optional<hf::Stamp> s = hf::StampOf(dir);
+    if (s && seams_.stamp) seams_.stamp(*s);
+    return s;
+  }
+
   // The entry of dir that DOS knows as dosName among those spelled
   // otherwise than dosName; none when no such entry exists.
   std::optional<std::string> Find(const hf::Object& dir, const std::string& dosName) {
-    const std::optional<hf::Stamp> now = hf::StampOf(dir);
+    const std::optional<hf::Stamp> now = StampOf(dir);
     if (!now) return std::nullopt;
-    auto it = std::find_if(dirs_.begin(), dirs_.end(),
-                           [&](const Dir& d) { return d.stamp.id == now->id; });
-    if (it != dirs_.end() && !it->racy && it->stamp == *now) {
+    auto it = Held(now->id);
+    if (it != dirs_.end() && Current(*it, *now)) {
       dirs_.splice(dirs_.begin(), dirs_, it);
-      auto name = it->names.find(dosName);
-      if (name == it->names.end()) return std::nullopt;
-      if (hf::HasEntry(dir, name->second)) return name->second;
+      const std::optional<std::string> name = it->First(dosName);
+      if (!name || hf::HasEntry(dir, *name)) return name;
     }
     if (it != dirs_.end()) Drop(it);
+    return Read(dir, *now, dosName);
+  }
 
+  // A DOS service made (added) or removed host entry `name` of dir, whose
+  // stamp was `before` just before: a table read before then follows in
+  // place, so the directory need not be read again.
+  void Changed(const hf::Object& dir, const std::optional<hf::Stamp>& before,
+               const std::string& name, bool added) {
+    if (!before) return;
+    auto it = Held(before->id);
+    if (it == dirs_.end()) return;
+    const std::optional<hf::Stamp> after = StampOf(dir);
+    if (it->racy || it->stamp != *before || !after || after->id != before->id) {
+      Drop(it);
+      return;
+    }
+    const std::optional<std::string> dos = DosNameOf(name);
+    if (dos && name != cp437_names::HostSpelling(*dos) && name != *dos) {
+      bytes_ -= it->bytes;
+      if (added)
+        it->Add(*dos, name);
+      else
+        it->Remove(*dos, name);
+      it->bytes = it->Bytes();
+      bytes_ += it->bytes;
+    }
+    it->stamp = *after;
+    const int64_t at = Clock();
+    it->unsettled = Racy(after->modified, at) || Racy(after->changed, at);
+    while (bytes_ > kMostBytes && std::prev(dirs_.end()) != it) Drop(std::prev(dirs_.end()));
+    if (bytes_ > kMostBytes) Drop(it);
+  }
+
+ private:
+  static constexpr size_t kMostDirs = 64;
+  static constexpr size_t kMostBytes = size_t{64} << 20;
+  static constexpr int64_t kSecond = 1'000'000'000;
+  // The broadest tick a host's clock gives directory times at, where they
+  // are not whole seconds (Linux's jiffies at 100 Hz, Windows's 15.6 ms).
+  static constexpr int64_t kTick = 20'000'000;
+
+  struct Dir {
+    hf::Stamp stamp;
+    bool racy = false;       // read in its time's grain: read again at the next lookup
+    bool unsettled = false;  // changed here in its time's grain: read again once it is past
+    std::string chars;       // "folded\0host\0" for each name
+    std::vector<uint32_t> index;  // offsets into chars, by folded name, then host name
+    size_t bytes = 0;
+
+    std::string_view Folded(uint32_t at) const { return chars.c_str() + at; }
+    std::string_view Host(uint32_t at) const {
+      return chars.c_str() + at + Folded(at).size() + 1;
+    }
+    bool Before(uint32_t a, uint32_t b) const {
+      const int c = Folded(a).compare(Folded(b));
+      return c != 0 ? c < 0 : Host(a) < Host(b);
+    }
+    size_t Bytes() const { return sizeof(Dir) + chars.capacity() + index.capacity() * 4; }
+    // The first of the names folded to dosName, or where it would go.
+    std::vector<uint32_t>::iterator Lower(std::string_view folded, std::string_view host) {
+      return std::lower_bound(index.begin(), index.end(), 0u, [&](uint32_t at, uint32_t) {
+        const int c = Folded(at).compare(folded);
+        return c != 0 ? c < 0 : Host(at) < host;
+      });
+    }
+    std::optional<std::string> First(std::string_view dosName) {
+      auto at = Lower(dosName, {});
+      if (at == index.end() || Folded(*at) != dosName) return std::nullopt;
+      return std::string(Host(*at));
+    }
+    uint32_t Append(std::string_view folded, std::string_view host) {
+      const auto at = static_cast<uint32_t>(chars.size());
+      chars.append(folded).push_back('\0');
+      chars.append(host).push_back('\0');
+      return at;
+    }
+    void Add(std::string_view folded, std::string_view host) {
+      auto at = Lower(folded, host);
+      if (at != index.end() && Folded(*at) == folded && Host(*at) == host) return;
+      const size_t pos = static_cast<size_t>(at - index.begin());
+      index.insert(index.begin() + static_cast<ptrdiff_t>(pos), Append(folded, host));
+    }
+    void Remove(std::string_view folded, std::string_view host) {
+      auto at = Lower(folded, host);
+      if (at != index.end() && Folded(*at) == folded && Host(*at) == host) index.erase(at);
+    }
+  };
+
+  int64_t Clock() const { return seams_.now ? seams_.now() : hf::Now(); }
+
+  std::list<Dir>::iterator Held(const hf::Identity& id) {
+    return std::find_if(dirs_.begin(), dirs_.end(), [&](const Dir& d) { return d.stamp.id == id; });
+  }
+
+  // Whether a table answers for the directory as it stands now.
+  bool Current(const Dir& d, const hf::Stamp& now) const {
+    if (d.racy || d.stamp != now) return false;
+    if (!d.unsettled) return true;
+    const int64_t at = Clock();
+    return Racy(now.modified, at) || Racy(now.changed, at);
+  }
+
+  // Reads dir through, keeping its table where it fits.
+  std::optional<std::string> Read(const hf::Object& dir, const hf::Stamp& stamp,
+                                  const std::string& dosName) {
+    ++listings_;
     Dir fresh;
-    fresh.stamp = *now;
-    const int64_t read = hf::Now();
-    fresh.racy = Racy(now->modified, read) || Racy(now->changed, read);
+    fresh.stamp = stamp;
+    const int64_t read = Clock();
+    fresh.racy = Racy(stamp.modified, read) || Racy(stamp.changed, read);
     std::optional<std::string> found;
     bool keep = true;
     const bool listed = hf::List(dir, [&](std::string_view name) {
       std::optional<std::string> dos = DosNameOf(name);
       if (!dos) return;
-      std::string folded = std::move(*dos);
       // Reached as it stands: spelled as DOS spells it, in Unicode or in the
       // code page's own bytes.
-      if (name == cp437_names::HostSpelling(folded) || name == folded) return;
-      if (folded == dosName && (!found || name < *found)) found = std::string(name);
+      if (name == cp437_names::HostSpelling(*dos) || name == *dos) return;
+      if (*dos == dosName && (!found || name < *found)) found = std::string(name);
       if (!keep) return;
-      auto [slot, added] = fresh.names.try_emplace(std::move(folded), name);
-      if (added) {
-        fresh.bytes += kEntryBytes + slot->first.size() + slot->second.size();
-      } else if (name < slot->second) {
-        fresh.bytes = fresh.bytes - slot->second.size() + name.size();
-        slot->second = name;
-      }
-      if (fresh.bytes > kMostBytes) {
-        keep = false;  // too large to keep: this lookup reads it through
-        fresh.names.clear();
-      }
+      keep = Room(fresh, fresh.chars, dos->size() + name.size() + 2) &&
+             Room(fresh, fresh.index, 1);
+      if (keep)
+        fresh.index.push_back(fresh.Append(*dos, name));
+      else
+        fresh = Dir{};  // too large to keep: this lookup reads it through
     });
     if (!listed) return std::nullopt;
     if (keep) {
+      std::sort(fresh.index.begin(), fresh.index.end(),
+                [&](uint32_t a, uint32_t b) { return fresh.Before(a, b); });
+      fresh.stamp = stamp;
+      fresh.bytes = fresh.Bytes();
       while (!dirs_.empty() && (dirs_.size() >= kMostDirs || bytes_ + fresh.bytes > kMostBytes))
         Drop(std::prev(dirs_.end()));
       bytes_ += fresh.bytes;
@@ -180,29 +300,49 @@ class DosFiles::FoldedNames {
     return found;
   }
 
- private:
-  static constexpr size_t kMostDirs = 64;
-  static constexpr size_t kMostBytes = size_t{64} << 20;
-  static constexpr size_t kEntryBytes = 96;  // what a kept name costs beyond its characters
+  // Whether buffer b of the table being read can take `more` elements,
+  // dropping the tables used longest ago as needed. Where it must grow,
+  // its old and new buffer are held at once: both count. Offsets are 32
+  // bits, so a table's characters stay below 4 GiB too.
+  template <typename Buffer>
+  bool Room(const Dir& building, Buffer& b, size_t more) {
+    if (b.size() + more <= b.capacity()) return true;
+    const size_t grown = std::max(b.capacity() * 2, b.size() + more + 64);
+    const size_t peak = building.Bytes() + grown * sizeof(b[0]);
+    while (bytes_ + peak > kMostBytes && !dirs_.empty()) Drop(std::prev(dirs_.end()));
+    if (peak > kMostBytes) return false;
+    b.reserve(grown);
+    return true;
+  }
 
-  struct Dir {
-    hf::Stamp stamp;
-    bool racy = false;
-    std::unordered_map<std::string, std::string> names;
-    size_t bytes = 0;
-  };
+  // The grain a host keeps a directory's time at, judged from the time:
+  // whole even seconds (FAT), whole seconds, else its clock's tick. A time
+  // of a finer host that happens to be whole only costs a reading more.
+  static int64_t GrainOf(int64_t t) {
+    if (t % (2 * kSecond) == 0) return 2 * kSecond;
+    if (t % kSecond == 0) return kSecond;
+    return kTick;
+  }
+  // Whether a change made at or after moment `at` may be given time t
+  // again, leaving the directory's times as they are: t lies in the grain
+  // `at` falls in (or the one before, for clocks a tick apart), or ahead of
+  // it by less than a grain. A time well in the past cannot be given again,
+  // nor one well in the future (a clock set back, a time set by hand).
+  static bool Racy(int64_t t, int64_t at) {
+    const int64_t grain = GrainOf(t);
+    const int64_t start = at - ((at % grain) + grain) % grain;
+    return t >= start - kTick && t <= at + grain;
+  }
 
-  // A time at or after the moment the reading began may be given again to
-  // a change made after the reading, so it tells nothing; one well in the
-  // future (a clock set back, a time set by hand) cannot be.
-  static bool Racy(int64_t t, int64_t read) { return t >= read && t - read < 2'000'000'000LL; }
   void Drop(std::list<Dir>::iterator it) {
     bytes_ -= it->bytes;
     dirs_.erase(it);
   }
 
+  CacheSeams seams_;
   std::list<Dir> dirs_;  // the one used last first
   size_t bytes_ = 0;
+  uint64_t listings_ = 0;
 };
 
 DosFiles::DosFiles(std::map<char, fs::path> drives, int maxHandles)
@@ -229,6 +369,10 @@ DosFiles::DosFiles(std::map<char, fs::path> drives, int maxHandles)
 }
 
 DosFiles::~DosFiles() = default;
+
+void DosFiles::SetCacheSeams(CacheSeams seams) { folded_->SetSeams(std::move(seams)); }
+
+uint64_t DosFiles::FolderListings() const { return folded_->Listings(); }
 
 hf::Object DosFiles::OpenNames(const Drive& d, const std::vector<std::string>& names, hf::Use use,
                                hf::Fault* fault) const {
@@ -338,7 +482,11 @@ DosAnswer DosFiles::MakeDirectory(const std::string& path) {
     return {false, dos_error::kAccessDenied};  // the root, or a name that exists
   std::string made = p->dosName;
   if (lowerNames_) std::transform(made.begin(), made.end(), made.begin(), cp437_names::Lower);
-  return DirectoryAnswer(hf::MakeDirectory(p->parent, cp437_names::HostSpelling(made)));
+  made = cp437_names::HostSpelling(made);
+  const std::optional<hf::Stamp> before = folded_->StampOf(p->parent);
+  const hf::Fault fault = hf::MakeDirectory(p->parent, made);
+  if (fault == hf::Fault::kNone) folded_->Changed(p->parent, before, made, true);
+  return DirectoryAnswer(fault);
 }
 
 DosAnswer DosFiles::RemoveDirectory(const std::string& path) {
@@ -360,7 +508,10 @@ DosAnswer DosFiles::RemoveDirectory(const std::string& path) {
   if (entry->kind != hf::Kind::kDirectory) return {false, dos_error::kAccessDenied};
   if (d.cwd.size() >= names.size() && std::equal(names.begin(), names.end(), d.cwd.begin()))
     return {false, dos_error::kCurrentDirectory};
-  return DirectoryAnswer(hf::RemoveDirectory(d.root, p->parent, names));
+  const std::optional<hf::Stamp> before = folded_->StampOf(p->parent);
+  const hf::Fault fault = hf::RemoveDirectory(d.root, p->parent, names);
+  if (fault == hf::Fault::kNone) folded_->Changed(p->parent, before, names.back(), false);
+  return DirectoryAnswer(fault);
 }
 
 DosAnswer DosFiles::ChangeDirectory(const std::string& path) {

@@ -14,6 +14,7 @@
 // link swapped between the check and the use cannot lead outside either.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -121,6 +122,16 @@ class DosFiles {
   // Whether MakeDirectory gives the host the name in lower case rather than
   // DOS's upper case.
   void SetLowerCaseNames(bool lower) { lowerNames_ = lower; }
+
+  // --- Seams for tests of the folded-name cache ---
+  struct CacheSeams {
+    std::function<int64_t()> now;  // the host's clock, nanoseconds since 1970
+    // Rewrites a directory's stamp as a host keeping coarser times would.
+    std::function<void(host_files::Stamp&)> stamp;
+  };
+  void SetCacheSeams(CacheSeams seams);
+  // How many times the cache has read a directory through.
+  uint64_t FolderListings() const;
 
   LinkRule Links() const { return links_; }
   // Tests choose the walk that stands in where openat2 is missing.

@@ -9,10 +9,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "drives/dos_files.h"
 #include "platform/testing/temp_dir.h"
@@ -23,6 +26,47 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::TempDir;
+
+// On a file system that keeps whole seconds (ext4 with 128-byte inodes,
+// loop-mounted where the test may mount one), a file made in the second
+// its folder was read in is found at the next lookup.
+TEST(DosFilesPosix, AFileMadeInTheSecondItsFolderWasReadIsFound) {
+  TempDir t;
+  const std::string image = (t.Path() / "disk.img").string();
+  const fs::path mnt = t.Path() / "mnt";
+  fs::create_directories(mnt);
+  const std::string make = "truncate -s 16M '" + image + "' && mkfs.ext4 -q -F -I 128 '" + image +
+                           "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" +
+                           mnt.string() + "' 2>/dev/null";
+  if (::geteuid() != 0 || std::system(make.c_str()) != 0)
+    GTEST_SKIP() << "no ext4 of whole seconds here: mounting a loop image needs root, a loop "
+                    "device and mkfs.ext4";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { (void)std::system(("umount '" + at + "'").c_str()); }
+  } unmount{mnt.string()};
+  using Clock = std::chrono::system_clock;
+  auto second = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(Clock::now().time_since_epoch());
+  };
+  bool sameSecond = false;
+  for (int tries = 0; tries < 5 && !sameSecond; ++tries) {
+    const fs::path dir = mnt / ("try" + std::to_string(tries));
+    while (Clock::now().time_since_epoch() - second() > std::chrono::milliseconds(100)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto began = second();
+    fs::create_directories(dir);
+    std::ofstream(dir / "old.txt") << "x";
+    DosFiles dos({{'C', dir}});
+    EXPECT_EQ(dos.Open("NEW.TXT", 0).value, dos_error::kFileNotFound);
+    std::ofstream(dir / "new.txt") << "made in the second of the reading";
+    const DosAnswer a = dos.Open("NEW.TXT", 0);
+    EXPECT_TRUE(a.ok);
+    sameSecond = second() == began;
+  }
+  EXPECT_TRUE(sameSecond) << "each try crossed a second";
+}
 
 TEST(DosFilesPosix, Openat2IsUsedWhereTheKernelHasIt) {
   EXPECT_EQ(host_files::DefaultLinkRule(), LinkRule::kBeneath) << "this kernel has openat2";
