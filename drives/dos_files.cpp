@@ -51,6 +51,7 @@ struct DosFiles::Place {
   std::vector<std::string> dirs;     // host names of the directories that hold the last name
   std::string dosName;               // the last name in DOS's form; empty: the root itself
   std::optional<std::string> entry;  // its host name, when it exists
+  std::vector<std::string> dosNames;  // DOS's names of the whole path, the last included
   bool device = false;               // the last name is a DOS device's
   hf::Object parent;                 // the directory that holds it
 
@@ -171,7 +172,7 @@ class DosFiles::FoldedNames {
     auto it = Held(before->id);
     if (it == dirs_.end()) return;
     const std::optional<hf::Stamp> after = StampOf(dir);
-    if (it->racy || it->stamp != *before || !after || after->id != before->id) {
+    if (it->stamp != *before || !after || after->id != before->id) {
       Drop(it);
       return;
     }
@@ -187,7 +188,8 @@ class DosFiles::FoldedNames {
     }
     it->stamp = *after;
     const int64_t at = Clock();
-    it->unsettled = Racy(after->modified, at) || Racy(after->changed, at);
+    it->unsettled = it->racy || Racy(after->modified, at) || Racy(after->changed, at);
+    it->racy = false;
     while (bytes_ > kMostBytes && std::prev(dirs_.end()) != it) Drop(std::prev(dirs_.end()));
     if (bytes_ > kMostBytes) Drop(it);
   }
@@ -435,8 +437,13 @@ std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath, uin
   const bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
   if (!absolute && d.lost) return std::nullopt;
   std::vector<std::string> names;
-  if (!absolute)
-    for (const std::string& n : d.cwd) names.push_back(DosNameOf(n).value_or(n));
+  // The leading names that are the current directory's, whose host names
+  // are known.
+  size_t known = 0;
+  if (!absolute) {
+    names = d.cwdDos;
+    known = names.size();
+  }
   for (size_t i = 0; i < given.size(); ++i) {
     auto n = DosName(given[i]);
     if (!n) {
@@ -446,6 +453,7 @@ std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath, uin
     if (*n == ".") continue;
     if (*n == "..") {
       if (!names.empty()) names.pop_back();
+      known = std::min(known, names.size());
       continue;
     }
     names.push_back(*n);
@@ -454,9 +462,19 @@ std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath, uin
   // A device is no directory: a path through one leads nowhere.
   for (size_t i = 0; i + 1 < names.size(); ++i)
     if (IsDeviceName(names[i])) return std::nullopt;
-  // Each directory is opened from the one above it, held open meanwhile.
-  hf::Object dir = OpenNames(d, {}, hf::Use::kDirectory);
-  for (size_t i = 0; dir && i + 1 < names.size(); ++i) {
+  // The current directory's part opens in one step beneath the root, the
+  // kernel walking it; where it no longer opens (a name renamed, removed),
+  // it is walked as any other. The last name is always looked up.
+  known = std::min(known, names.empty() ? 0 : names.size() - 1);
+  hf::Object dir;
+  if (known > 0) {
+    std::vector<std::string> prefix(d.cwd.begin(), d.cwd.begin() + static_cast<ptrdiff_t>(known));
+    dir = OpenNames(d, prefix, hf::Use::kDirectory);
+    if (dir) p.dirs = std::move(prefix);
+  }
+  if (!dir) dir = OpenNames(d, {}, hf::Use::kDirectory);
+  // Each directory below is opened from the one above it, held open meanwhile.
+  for (size_t i = p.dirs.size(); dir && i + 1 < names.size(); ++i) {
     auto e = FindEntry(d, dir, i, names[i]);
     if (!e) return std::nullopt;
     p.dirs.push_back(*e);
@@ -469,8 +487,22 @@ std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath, uin
     p.device = IsDeviceName(p.dosName);
     if (!p.device) p.entry = FindEntry(d, p.parent, p.dirs.size(), p.dosName);
   }
+  p.dosNames = std::move(names);
   *error = 0;
   return p;
+}
+
+// Makes names (host names below the root) the drive's current directory,
+// with their DOS names where the caller has them.
+void DosFiles::Enter(Drive& d, std::vector<std::string> names,
+                     std::optional<std::vector<std::string>> dosNames) {
+  if (dosNames) {
+    d.cwdDos = std::move(*dosNames);
+  } else {
+    d.cwdDos.clear();
+    for (const std::string& n : names) d.cwdDos.push_back(DosNameOf(n).value_or(n));
+  }
+  d.cwd = std::move(names);
 }
 
 DosAnswer DosFiles::MakeDirectory(const std::string& path) {
@@ -525,10 +557,13 @@ DosAnswer DosFiles::ChangeDirectory(const std::string& path) {
   // path from the root's backslash and a closing zero. A longer one is a
   // path DOS cannot take.
   size_t length = names.empty() ? 1 : 0;
-  for (const std::string& n : names) length += 1 + DosNameOf(n).value_or(n).size();
+  for (const std::string& n : p->dosNames) length += 1 + n.size();
   if (2 + length + 1 > kCurrentDirectoryField) return {false, dos_error::kPathNotFound};
-  if (!OpenNames(d, names, hf::Use::kDirectory)) return {false, dos_error::kPathNotFound};
-  d.cwd = names;
+  const hf::Object entered = names.empty() ? OpenNames(d, names, hf::Use::kDirectory)
+                                           : hf::OpenChild(d.root, p->parent, names,
+                                                           hf::Use::kDirectory, links_);
+  if (!entered) return {false, dos_error::kPathNotFound};
+  Enter(d, names, std::move(p->dosNames));
   d.lost = false;
   return {true, 0};
 }
@@ -640,7 +675,7 @@ std::string DosFiles::CurrentDirectory(char drive) const {
   auto d = drives_.find(UpperAscii(drive));
   if (d == drives_.end()) return {};
   std::string s;
-  for (const std::string& n : d->second.cwd) s += "\\" + DosNameOf(n).value_or(n);
+  for (const std::string& n : d->second.cwdDos) s += "\\" + n;
   return s.empty() ? "\\" : s;
 }
 
@@ -686,13 +721,13 @@ bool DosFiles::FollowHostDirectory(const std::string& hostDir) {
     auto it = drives_.find(current_);
     if (it != drives_.end()) {
       it->second.lost = true;
-      it->second.cwd.clear();
+      Enter(it->second, {});
     }
     return false;
   }
   current_ = best;
   Drive& d = drives_.at(best);
-  d.cwd = std::move(bestNames);
+  Enter(d, std::move(bestNames));
   d.lost = false;
   return true;
 }

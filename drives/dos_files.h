@@ -143,6 +143,7 @@ class DosFiles {
     std::string onlyEntry;         // a one-file drive: the host name of its file
     std::string onlyDos;           // and its DOS name
     std::vector<std::string> cwd;  // host names below the root
+    std::vector<std::string> cwdDos;  // and their DOS names
     std::string hostRoot;          // the directory without links, for FollowHostDirectory
     bool lost = false;             // the current directory lies where DOS cannot name it
   };
@@ -163,6 +164,8 @@ class DosFiles {
                                        size_t depth, const std::string& dosName) const;
   std::optional<std::vector<std::string>> HostNamesTo(const Drive& d,
                                                       const std::string& hostDir) const;
+  static void Enter(Drive& d, std::vector<std::string> names,
+                    std::optional<std::vector<std::string>> dosNames = std::nullopt);
   Handle* Find(uint16_t handle);
   const Handle* Find(uint16_t handle) const;
 
