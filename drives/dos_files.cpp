@@ -24,6 +24,31 @@ bool Refused(unsigned char c) {
   return c < 0x20 || c == 0x7F || std::strchr("\"*+,/:;<=>?[\\]|", c) != nullptr;
 }
 
+// The DOS name of a plain host name, as DosNameOf gives it: ASCII, 1 to 8
+// characters DOS allows, perhaps a dot and 1 to 3 more, no blank, no
+// device's name; folded to upper case in out. False for any other name,
+// which DosNameOf judges: this only spares the common case its copies.
+bool FoldPlain(std::string_view name, char (&out)[12], size_t* size) {
+  if (name.empty() || name.size() > sizeof out) return false;
+  size_t base = 0, ext = 0;
+  bool dot = false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto u = static_cast<unsigned char>(name[i]);
+    if (u == '.') {
+      if (dot || base == 0) return false;
+      dot = true;
+    } else if (u <= 0x20 || u >= 0x7F || Refused(u)) {
+      return false;
+    } else {
+      ++(dot ? ext : base);
+    }
+    out[i] = UpperAscii(name[i]);
+  }
+  if (base > 8 || ext > 3 || (dot && ext == 0)) return false;
+  *size = name.size();
+  return !DosFiles::IsDeviceName(std::string_view(out, *size));
+}
+
 // A host path as the primitives take it: UTF-8 on every host.
 std::string Utf8(const fs::path& p) {
   const std::u8string s = p.u8string();
@@ -202,28 +227,36 @@ class DosFiles::FoldedNames {
   // are not whole seconds (Linux's jiffies at 100 Hz, Windows's 15.6 ms).
   static constexpr int64_t kTick = 20'000'000;
 
+  // A name of the table: where its characters begin, and their lengths.
+  struct Entry {
+    uint32_t at = 0;
+    uint8_t folded = 0, host = 0;
+  };
+
   struct Dir {
     hf::Stamp stamp;
     bool racy = false;       // read in its time's grain: read again at the next lookup
     bool unsettled = false;  // changed here in its time's grain: read again once it is past
-    std::string chars;       // "folded\0host\0" for each name
-    std::vector<uint32_t> index;  // offsets into chars, by folded name, then host name
+    std::string chars;          // "folded\0host\0" for each name
+    std::vector<Entry> index;  // by folded name, then host name
     size_t bytes = 0;
 
-    std::string_view Folded(uint32_t at) const { return chars.c_str() + at; }
-    std::string_view Host(uint32_t at) const {
-      return chars.c_str() + at + Folded(at).size() + 1;
+    std::string_view Folded(const Entry& e) const { return {chars.data() + e.at, e.folded}; }
+    std::string_view Host(const Entry& e) const {
+      return {chars.data() + e.at + e.folded + 1, e.host};
     }
-    bool Before(uint32_t a, uint32_t b) const {
+    bool Before(const Entry& a, const Entry& b) const {
       const int c = Folded(a).compare(Folded(b));
       return c != 0 ? c < 0 : Host(a) < Host(b);
     }
-    size_t Bytes() const { return sizeof(Dir) + chars.capacity() + index.capacity() * 4; }
+    size_t Bytes() const {
+      return sizeof(Dir) + chars.capacity() + index.capacity() * sizeof(Entry);
+    }
     // The first of the names folded to dosName, or where it would go.
-    std::vector<uint32_t>::iterator Lower(std::string_view folded, std::string_view host) {
-      return std::lower_bound(index.begin(), index.end(), 0u, [&](uint32_t at, uint32_t) {
-        const int c = Folded(at).compare(folded);
-        return c != 0 ? c < 0 : Host(at) < host;
+    std::vector<Entry>::iterator Lower(std::string_view folded, std::string_view host) {
+      return std::lower_bound(index.begin(), index.end(), 0, [&](const Entry& e, int) {
+        const int c = Folded(e).compare(folded);
+        return c != 0 ? c < 0 : Host(e) < host;
       });
     }
     std::optional<std::string> First(std::string_view dosName) {
@@ -231,17 +264,20 @@ class DosFiles::FoldedNames {
       if (at == index.end() || Folded(*at) != dosName) return std::nullopt;
       return std::string(Host(*at));
     }
-    uint32_t Append(std::string_view folded, std::string_view host) {
-      const auto at = static_cast<uint32_t>(chars.size());
+    // DOS names are at most 12 characters, their host spellings at most 36
+    // bytes of UTF-8: each length fits its byte.
+    Entry Append(std::string_view folded, std::string_view host) {
+      const Entry e{static_cast<uint32_t>(chars.size()), static_cast<uint8_t>(folded.size()),
+                    static_cast<uint8_t>(host.size())};
       chars.append(folded).push_back('\0');
       chars.append(host).push_back('\0');
-      return at;
+      return e;
     }
     void Add(std::string_view folded, std::string_view host) {
       auto at = Lower(folded, host);
       if (at != index.end() && Folded(*at) == folded && Host(*at) == host) return;
-      const size_t pos = static_cast<size_t>(at - index.begin());
-      index.insert(index.begin() + static_cast<ptrdiff_t>(pos), Append(folded, host));
+      const auto pos = at - index.begin();
+      index.insert(index.begin() + pos, Append(folded, host));
     }
     void Remove(std::string_view folded, std::string_view host) {
       auto at = Lower(folded, host);
@@ -274,24 +310,35 @@ class DosFiles::FoldedNames {
     std::optional<std::string> found;
     bool keep = true;
     const bool listed = hf::List(dir, [&](std::string_view name) {
-      std::optional<std::string> dos = DosNameOf(name);
-      if (!dos) return;
-      // Reached as it stands: spelled as DOS spells it, in Unicode or in the
-      // code page's own bytes.
-      if (name == cp437_names::HostSpelling(*dos) || name == *dos) return;
-      if (*dos == dosName && (!found || name < *found)) found = std::string(name);
+      char plain[12];
+      size_t size = 0;
+      std::string other;
+      std::string_view dos;
+      if (FoldPlain(name, plain, &size)) {
+        dos = std::string_view(plain, size);
+        if (name == dos) return;  // reached as it stands
+      } else {
+        std::optional<std::string> d = DosNameOf(name);
+        if (!d) return;
+        // Reached as it stands: spelled as DOS spells it, in Unicode or in
+        // the code page's own bytes.
+        if (name == cp437_names::HostSpelling(*d) || name == *d) return;
+        other = std::move(*d);
+        dos = other;
+      }
+      if (dos == dosName && (!found || name < *found)) found = std::string(name);
       if (!keep) return;
-      keep = Room(fresh, fresh.chars, dos->size() + name.size() + 2) &&
+      keep = Room(fresh, fresh.chars, dos.size() + name.size() + 2) &&
              Room(fresh, fresh.index, 1);
       if (keep)
-        fresh.index.push_back(fresh.Append(*dos, name));
+        fresh.index.push_back(fresh.Append(dos, name));
       else
         fresh = Dir{};  // too large to keep: this lookup reads it through
     });
     if (!listed) return std::nullopt;
     if (keep) {
       std::sort(fresh.index.begin(), fresh.index.end(),
-                [&](uint32_t a, uint32_t b) { return fresh.Before(a, b); });
+                [&](const Entry& a, const Entry& b) { return fresh.Before(a, b); });
       fresh.stamp = stamp;
       fresh.bytes = fresh.Bytes();
       while (!dirs_.empty() && (dirs_.size() >= kMostDirs || bytes_ + fresh.bytes > kMostBytes))

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "drives/cp437_names.h"
 #include "drives/dos_files.h"
 #include "platform/testing/temp_dir.h"
 
@@ -66,6 +67,41 @@ TEST(DosFilesPosix, AFileMadeInTheSecondItsFolderWasReadIsFound) {
     sameSecond = second() == began;
   }
   EXPECT_TRUE(sameSecond) << "each try crossed a second";
+}
+
+// A folder DOS can name is reached below a root so deep that the whole
+// host path passes PATH_MAX, its names long in Unicode (each of DOS's
+// box-drawing characters three bytes of UTF-8): every step is taken from
+// a held directory, never from the whole path.
+TEST(DosFilesPosix, FoldersDosCanNameAreReachedPastPathMax) {
+  TempDir t;
+  fs::path root = t.Path();
+  while (root.string().size() < PATH_MAX - 100) root /= std::string(200, 'r');
+  fs::create_directories(root);
+  const std::string dos = "\xB0\xB1\xB2\xB0\xB1\xB2\xB0\xB1.\xB2\xB0\xB1";  // 11 characters
+  const std::string host = cp437_names::HostSpelling(dos);
+  ASSERT_EQ(host.size(), 34u);
+  fs::create_directories(t.Path() / "tree" / host / host / host);
+  std::ofstream(t.Path() / "tree" / host / host / host / "END.TXT") << "deep";
+  fs::rename(t.Path() / "tree", root / "T");
+  ASSERT_GT((root / "T" / host / host / host / "END.TXT").string().size(), size_t{PATH_MAX});
+
+  DosFiles drive({{'C', root}});
+  const std::string path = "\\T\\" + dos + "\\" + dos + "\\" + dos;
+  const DosAnswer a = drive.Open(path + "\\END.TXT", 0);
+  ASSERT_TRUE(a.ok);
+  char buffer[8] = {};
+  EXPECT_EQ(drive.Read(static_cast<uint16_t>(a.value), buffer, sizeof buffer).value, 4u);
+  EXPECT_EQ(std::string(buffer, 4), "deep");
+  drive.Close(static_cast<uint16_t>(a.value));
+  EXPECT_TRUE(drive.ChangeDirectory("T").ok);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(drive.ChangeDirectory(dos).ok) << i;
+  EXPECT_EQ(drive.CurrentDirectory('C'), path);
+  EXPECT_TRUE(drive.MakeDirectory("NEW").ok);
+  EXPECT_TRUE(drive.ChangeDirectory("NEW").ok);
+  EXPECT_TRUE(drive.ChangeDirectory("..").ok);
+  EXPECT_TRUE(drive.RemoveDirectory("NEW").ok);
+  EXPECT_EQ(drive.ChangeDirectory("NEW").value, dos_error::kPathNotFound);
 }
 
 TEST(DosFilesPosix, Openat2IsUsedWhereTheKernelHasIt) {

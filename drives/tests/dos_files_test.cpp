@@ -704,6 +704,26 @@ TEST(DosNames, FoldedNamesHoldWhereDirectoryTimesAreCoarse) {
   }
 }
 
+// A host name in lower case is reached through the folded names exactly
+// when it is a DOS name but for case: the folded table's quick path for
+// plain names and the full rules agree.
+TEST(DosNames, FoldedNamesReachWhatTheNameRulesReach) {
+  std::vector<std::string> names = {"abc.txt", "x", "abcdefg8.txt", "abcdefghi.txt", "abc.defg",
+                                    "a.b.c", "ab c.txt", "ab+c.txt", "lpt1x.txt", "r~1.t",
+                                    "a[1].txt", "~$.-_"};
+  // Names Windows keeps to itself or spells otherwise (devices, a last dot).
+  if (!test::kHostKeepsWindowsDevices)
+    names.insert(names.end(), {"con", "con.txt", "nul.x", "com5", "abc.", "tab\tx"});
+  TempDir c;
+  for (const std::string& n : names) c.Write("DIR/" + n, "x");
+  DosFiles dos({{'C', c.Path()}});
+  for (const std::string& n : names) {
+    std::string upper = n;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(Opens(dos, "DIR\\" + upper), DosFiles::IsDosName(n)) << n;
+  }
+}
+
 // Directories made and removed through the drive are put into their
 // folder's folded names in place: a thousand made among 50,000 names in
 // lower case read the folder once, and each is found, or gone, at once.
