@@ -48,11 +48,15 @@ const Directory& Names(int count, bool lower) {
 }
 
 // One open and close a round, of a different file each time, on a drive
-// kept for the run (its folder read once).
+// kept for the run (its folder read once, before the rounds).
 void Open(benchmark::State& state, bool lower) {
   const int count = static_cast<int>(state.range(0));
   const Directory& d = Names(count, lower);
   fn::DosFiles dos({{'C', d.dir.Path()}});
+  // The first open reads the folder (BM_FirstOpenAmongLowerCaseNames times
+  // it); the rounds time the opens after it.
+  const fn::DosAnswer first = dos.Open(d.dosNames.front(), 0);
+  if (first.ok) dos.Close(static_cast<uint16_t>(first.value));
   size_t next = 0;
   for (auto _ : state) {
     const fn::DosAnswer a = dos.Open(d.dosNames[next], 0);
