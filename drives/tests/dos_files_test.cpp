@@ -726,11 +726,13 @@ TEST(DosNames, FoldedNamesReachWhatTheNameRulesReach) {
 
 // Directories made and removed through the drive are put into their
 // folder's folded names in place: a thousand made among 50,000 names in
-// lower case read the folder once, and each is found, or gone, at once.
+// lower case (5,000 under Wine) read the folder once, and each is found,
+// or gone, at once.
 TEST(DosNames, DirectoriesMadeAmongManyNamesReadTheFolderOnce) {
   TempDir c;
   fs::create_directories(c.Path() / "D");
-  for (int i = 0; i < 50000; ++i) std::ofstream(c.Path() / "D" / ("f" + std::to_string(i)));
+  for (int i = 0; i < test::kManyNames; ++i)
+    std::ofstream(c.Path() / "D" / ("f" + std::to_string(i)));
   DosFiles dos({{'C', c.Path()}});
   const int64_t later = host_files::Now() + 10'000'000'000;  // every time well in the past
   dos.SetCacheSeams({[&] { return later; }, {}});
