@@ -160,8 +160,9 @@ std::string DosFiles::AliasFor(std::string_view hostName) {
 // in place; where that leaves the directory's time in the grain of the
 // change, the table is read once more at the first lookup after that
 // grain is past. Bounded: the 64 directories used last, up to 64 MiB of
-// tables, counted at the peak (a table that grows counts its old and new
-// buffer), the tables used longest ago dropped first.
+// tables, counted at the peak while a table is read (as it grows it
+// counts its old and new buffer), the tables used longest ago dropped
+// first; a name put in place is counted once it is in.
 class DosFiles::FoldedNames {
  public:
   void SetSeams(CacheSeams seams) { seams_ = std::move(seams); }
