@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <list>
-#include <unordered_map>
 #include <utility>
 
 namespace fn {
@@ -23,6 +22,31 @@ char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 
 
 bool Refused(unsigned char c) {
   return c < 0x20 || c == 0x7F || std::strchr("\"*+,/:;<=>?[\\]|", c) != nullptr;
+}
+
+// The DOS name of a plain host name, as DosNameOf gives it: ASCII, 1 to 8
+// characters DOS allows, perhaps a dot and 1 to 3 more, no blank, no
+// device's name; folded to upper case in out. False for any other name,
+// which DosNameOf judges: this only spares the common case its copies.
+bool FoldPlain(std::string_view name, char (&out)[12], size_t* size) {
+  if (name.empty() || name.size() > sizeof out) return false;
+  size_t base = 0, ext = 0;
+  bool dot = false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto u = static_cast<unsigned char>(name[i]);
+    if (u == '.') {
+      if (dot || base == 0) return false;
+      dot = true;
+    } else if (u <= 0x20 || u >= 0x7F || Refused(u)) {
+      return false;
+    } else {
+      ++(dot ? ext : base);
+    }
+    out[i] = UpperAscii(name[i]);
+  }
+  if (base > 8 || ext > 3 || (dot && ext == 0)) return false;
+  *size = name.size();
+  return !DosFiles::IsDeviceName(std::string_view(out, *size));
 }
 
 // A host path as the primitives take it: UTF-8 on every host.
@@ -52,6 +76,7 @@ struct DosFiles::Place {
   std::vector<std::string> dirs;     // host names of the directories that hold the last name
   std::string dosName;               // the last name in DOS's form; empty: the root itself
   std::optional<std::string> entry;  // its host name, when it exists
+  std::vector<std::string> dosNames;  // DOS's names of the whole path, the last included
   bool device = false;               // the last name is a DOS device's
   hf::Object parent;                 // the directory that holds it
 
@@ -126,57 +151,202 @@ std::string DosFiles::AliasFor(std::string_view hostName) {
 }
 
 // The DOS names of one directory's entries that are not spelled as their
-// DOS names (lower or mixed case), each with the host name FindEntry
-// chooses for it, kept while the directory's identity and times stay as
-// they were when it was read. A directory changed in the same clock tick
-// as it was read may change again unseen, so it is read again at its next
-// lookup. Bounded: the 64 directories used last, up to 64 MiB of names.
+// DOS names (lower or mixed case), each with its host name, in one flat
+// table: the names' characters in one buffer, "folded\0host\0" each, and
+// their offsets sorted by folded name, then host name, so a lookup finds
+// the lowest host name in byte order first.
+//
+// A table is kept while the directory's identity, times, size and link
+// count stay as they were when it was read. A host may keep a directory's
+// times as coarsely as its clock's tick, a whole second or two (FAT), so a
+// change made after the reading may leave them as they were. A reading
+// made in the grain its directory's time falls in is read again at the
+// next lookup. A change a DOS service makes itself is put into the table
+// in place; where that leaves the directory's time in the grain of the
+// change, the table is read once more at the first lookup after that
+// grain is past. Bounded: the 64 directories used last, up to 64 MiB of
+// tables, counted at the peak while a table is read (as it grows it
+// counts its old and new buffer), the tables used longest ago dropped
+// first; a name put in place is counted once it is in.
 class DosFiles::FoldedNames {
  public:
+  void SetSeams(CacheSeams seams) { seams_ = std::move(seams); }
+  uint64_t Listings() const { return listings_; }
+
+  std::optional<hf::Stamp> StampOf(const hf::Object& dir) const {
+    std::optional<hf::Stamp> s = hf::StampOf(dir);
+    if (s && seams_.stamp) seams_.stamp(*s);
+    return s;
+  }
+
   // The entry of dir that DOS knows as dosName among those spelled
   // otherwise than dosName; none when no such entry exists.
   std::optional<std::string> Find(const hf::Object& dir, const std::string& dosName) {
-    const std::optional<hf::Stamp> now = hf::StampOf(dir);
+    const std::optional<hf::Stamp> now = StampOf(dir);
     if (!now) return std::nullopt;
-    auto it = std::find_if(dirs_.begin(), dirs_.end(),
-                           [&](const Dir& d) { return d.stamp.id == now->id; });
-    if (it != dirs_.end() && !it->racy && it->stamp == *now) {
+    auto it = Held(now->id);
+    if (it != dirs_.end() && Current(*it, *now)) {
       dirs_.splice(dirs_.begin(), dirs_, it);
-      auto name = it->names.find(dosName);
-      if (name == it->names.end()) return std::nullopt;
-      if (hf::HasEntry(dir, name->second)) return name->second;
+      const std::optional<std::string> name = it->First(dosName);
+      if (!name || hf::HasEntry(dir, *name)) return name;
     }
     if (it != dirs_.end()) Drop(it);
+    return Read(dir, *now, dosName);
+  }
 
+  // A DOS service made (added) or removed host entry `name` of dir, whose
+  // stamp was `before` just before: a table read before then follows in
+  // place, so the directory need not be read again.
+  void Changed(const hf::Object& dir, const std::optional<hf::Stamp>& before,
+               const std::string& name, bool added) {
+    if (!before) return;
+    auto it = Held(before->id);
+    if (it == dirs_.end()) return;
+    const std::optional<hf::Stamp> after = StampOf(dir);
+    if (it->stamp != *before || !after || after->id != before->id) {
+      Drop(it);
+      return;
+    }
+    const std::optional<std::string> dos = DosNameOf(name);
+    if (dos && name != cp437_names::HostSpelling(*dos) && name != *dos) {
+      bytes_ -= it->bytes;
+      if (added)
+        it->Add(*dos, name);
+      else
+        it->Remove(*dos, name);
+      it->bytes = it->Bytes();
+      bytes_ += it->bytes;
+    }
+    it->stamp = *after;
+    const int64_t at = Clock();
+    it->unsettled = it->racy || Racy(after->modified, at) || Racy(after->changed, at);
+    it->racy = false;
+    while (bytes_ > kMostBytes && std::prev(dirs_.end()) != it) Drop(std::prev(dirs_.end()));
+    if (bytes_ > kMostBytes) Drop(it);
+  }
+
+ private:
+  static constexpr size_t kMostDirs = 64;
+  static constexpr size_t kMostBytes = size_t{64} << 20;
+  static constexpr int64_t kSecond = 1'000'000'000;
+  // The broadest tick a host's clock gives directory times at, where they
+  // are not whole seconds (Linux's jiffies at 100 Hz, Windows's 15.6 ms).
+  static constexpr int64_t kTick = 20'000'000;
+
+  // A name of the table: where its characters begin, and their lengths.
+  struct Entry {
+    uint32_t at = 0;
+    uint8_t folded = 0, host = 0;
+  };
+
+  struct Dir {
+    hf::Stamp stamp;
+    bool racy = false;       // read in its time's grain: read again at the next lookup
+    bool unsettled = false;  // changed here in its time's grain: read again once it is past
+    std::string chars;          // "folded\0host\0" for each name
+    std::vector<Entry> index;  // by folded name, then host name
+    size_t bytes = 0;
+
+    std::string_view Folded(const Entry& e) const { return {chars.data() + e.at, e.folded}; }
+    std::string_view Host(const Entry& e) const {
+      return {chars.data() + e.at + e.folded + 1, e.host};
+    }
+    bool Before(const Entry& a, const Entry& b) const {
+      const int c = Folded(a).compare(Folded(b));
+      return c != 0 ? c < 0 : Host(a) < Host(b);
+    }
+    size_t Bytes() const {
+      return sizeof(Dir) + chars.capacity() + index.capacity() * sizeof(Entry);
+    }
+    // The first of the names folded to dosName, or where it would go.
+    std::vector<Entry>::iterator Lower(std::string_view folded, std::string_view host) {
+      return std::lower_bound(index.begin(), index.end(), 0, [&](const Entry& e, int) {
+        const int c = Folded(e).compare(folded);
+        return c != 0 ? c < 0 : Host(e) < host;
+      });
+    }
+    std::optional<std::string> First(std::string_view dosName) {
+      auto at = Lower(dosName, {});
+      if (at == index.end() || Folded(*at) != dosName) return std::nullopt;
+      return std::string(Host(*at));
+    }
+    // DOS names are at most 12 characters, their host spellings at most 36
+    // bytes of UTF-8: each length fits its byte.
+    Entry Append(std::string_view folded, std::string_view host) {
+      const Entry e{static_cast<uint32_t>(chars.size()), static_cast<uint8_t>(folded.size()),
+                    static_cast<uint8_t>(host.size())};
+      chars.append(folded).push_back('\0');
+      chars.append(host).push_back('\0');
+      return e;
+    }
+    void Add(std::string_view folded, std::string_view host) {
+      auto at = Lower(folded, host);
+      if (at != index.end() && Folded(*at) == folded && Host(*at) == host) return;
+      const auto pos = at - index.begin();
+      index.insert(index.begin() + pos, Append(folded, host));
+    }
+    void Remove(std::string_view folded, std::string_view host) {
+      auto at = Lower(folded, host);
+      if (at != index.end() && Folded(*at) == folded && Host(*at) == host) index.erase(at);
+    }
+  };
+
+  int64_t Clock() const { return seams_.now ? seams_.now() : hf::Now(); }
+
+  std::list<Dir>::iterator Held(const hf::Identity& id) {
+    return std::find_if(dirs_.begin(), dirs_.end(), [&](const Dir& d) { return d.stamp.id == id; });
+  }
+
+  // Whether a table answers for the directory as it stands now.
+  bool Current(const Dir& d, const hf::Stamp& now) const {
+    if (d.racy || d.stamp != now) return false;
+    if (!d.unsettled) return true;
+    const int64_t at = Clock();
+    return Racy(now.modified, at) || Racy(now.changed, at);
+  }
+
+  // Reads dir through, keeping its table where it fits.
+  std::optional<std::string> Read(const hf::Object& dir, const hf::Stamp& stamp,
+                                  const std::string& dosName) {
+    ++listings_;
     Dir fresh;
-    fresh.stamp = *now;
-    const int64_t read = hf::Now();
-    fresh.racy = Racy(now->modified, read) || Racy(now->changed, read);
+    fresh.stamp = stamp;
+    const int64_t read = Clock();
+    fresh.racy = Racy(stamp.modified, read) || Racy(stamp.changed, read);
     std::optional<std::string> found;
     bool keep = true;
     const bool listed = hf::List(dir, [&](std::string_view name) {
-      std::optional<std::string> dos = DosNameOf(name);
-      if (!dos) return;
-      std::string folded = std::move(*dos);
-      // Reached as it stands: spelled as DOS spells it, in Unicode or in the
-      // code page's own bytes.
-      if (name == cp437_names::HostSpelling(folded) || name == folded) return;
-      if (folded == dosName && (!found || name < *found)) found = std::string(name);
+      char plain[12];
+      size_t size = 0;
+      std::string other;
+      std::string_view dos;
+      if (FoldPlain(name, plain, &size)) {
+        dos = std::string_view(plain, size);
+        if (name == dos) return;  // reached as it stands
+      } else {
+        std::optional<std::string> d = DosNameOf(name);
+        if (!d) return;
+        // Reached as it stands: spelled as DOS spells it, in Unicode or in
+        // the code page's own bytes.
+        if (name == cp437_names::HostSpelling(*d) || name == *d) return;
+        other = std::move(*d);
+        dos = other;
+      }
+      if (dos == dosName && (!found || name < *found)) found = std::string(name);
       if (!keep) return;
-      auto [slot, added] = fresh.names.try_emplace(std::move(folded), name);
-      if (added) {
-        fresh.bytes += kEntryBytes + slot->first.size() + slot->second.size();
-      } else if (name < slot->second) {
-        fresh.bytes = fresh.bytes - slot->second.size() + name.size();
-        slot->second = name;
-      }
-      if (fresh.bytes > kMostBytes) {
-        keep = false;  // too large to keep: this lookup reads it through
-        fresh.names.clear();
-      }
+      keep = Room(fresh, fresh.chars, dos.size() + name.size() + 2) &&
+             Room(fresh, fresh.index, 1);
+      if (keep)
+        fresh.index.push_back(fresh.Append(dos, name));
+      else
+        fresh = Dir{};  // too large to keep: this lookup reads it through
     });
     if (!listed) return std::nullopt;
     if (keep) {
+      std::sort(fresh.index.begin(), fresh.index.end(),
+                [&](const Entry& a, const Entry& b) { return fresh.Before(a, b); });
+      fresh.stamp = stamp;
+      fresh.bytes = fresh.Bytes();
       while (!dirs_.empty() && (dirs_.size() >= kMostDirs || bytes_ + fresh.bytes > kMostBytes))
         Drop(std::prev(dirs_.end()));
       bytes_ += fresh.bytes;
@@ -185,29 +355,49 @@ class DosFiles::FoldedNames {
     return found;
   }
 
- private:
-  static constexpr size_t kMostDirs = 64;
-  static constexpr size_t kMostBytes = size_t{64} << 20;
-  static constexpr size_t kEntryBytes = 96;  // what a kept name costs beyond its characters
+  // Whether buffer b of the table being read can take `more` elements,
+  // dropping the tables used longest ago as needed. Where it must grow,
+  // its old and new buffer are held at once: both count. Offsets are 32
+  // bits, so a table's characters stay below 4 GiB too.
+  template <typename Buffer>
+  bool Room(const Dir& building, Buffer& b, size_t more) {
+    if (b.size() + more <= b.capacity()) return true;
+    const size_t grown = std::max(b.capacity() * 2, b.size() + more + 64);
+    const size_t peak = building.Bytes() + grown * sizeof(b[0]);
+    while (bytes_ + peak > kMostBytes && !dirs_.empty()) Drop(std::prev(dirs_.end()));
+    if (peak > kMostBytes) return false;
+    b.reserve(grown);
+    return true;
+  }
 
-  struct Dir {
-    hf::Stamp stamp;
-    bool racy = false;
-    std::unordered_map<std::string, std::string> names;
-    size_t bytes = 0;
-  };
+  // The grain a host keeps a directory's time at, judged from the time:
+  // whole even seconds (FAT), whole seconds, else its clock's tick. A time
+  // of a finer host that happens to be whole only costs a reading more.
+  static int64_t GrainOf(int64_t t) {
+    if (t % (2 * kSecond) == 0) return 2 * kSecond;
+    if (t % kSecond == 0) return kSecond;
+    return kTick;
+  }
+  // Whether a change made at or after moment `at` may be given time t
+  // again, leaving the directory's times as they are: t lies in the grain
+  // `at` falls in (or the one before, for clocks a tick apart), or ahead of
+  // it by less than a grain. A time well in the past cannot be given again,
+  // nor one well in the future (a clock set back, a time set by hand).
+  static bool Racy(int64_t t, int64_t at) {
+    const int64_t grain = GrainOf(t);
+    const int64_t start = at - ((at % grain) + grain) % grain;
+    return t >= start - kTick && t <= at + grain;
+  }
 
-  // A time at or after the moment the reading began may be given again to
-  // a change made after the reading, so it tells nothing; one well in the
-  // future (a clock set back, a time set by hand) cannot be.
-  static bool Racy(int64_t t, int64_t read) { return t >= read && t - read < 2'000'000'000LL; }
   void Drop(std::list<Dir>::iterator it) {
     bytes_ -= it->bytes;
     dirs_.erase(it);
   }
 
+  CacheSeams seams_;
   std::list<Dir> dirs_;  // the one used last first
   size_t bytes_ = 0;
+  uint64_t listings_ = 0;
 };
 
 DosFiles::DosFiles(std::map<char, fs::path> drives, int maxHandles)
@@ -234,6 +424,10 @@ DosFiles::DosFiles(std::map<char, fs::path> drives, int maxHandles)
 }
 
 DosFiles::~DosFiles() = default;
+
+void DosFiles::SetCacheSeams(CacheSeams seams) { folded_->SetSeams(std::move(seams)); }
+
+uint64_t DosFiles::FolderListings() const { return folded_->Listings(); }
 
 hf::Object DosFiles::OpenNames(const Drive& d, const std::vector<std::string>& names, hf::Use use,
                                hf::Fault* fault) const {
@@ -296,8 +490,13 @@ std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath, uin
   const bool absolute = !rest.empty() && (rest[0] == '\\' || rest[0] == '/');
   if (!absolute && d.lost) return std::nullopt;
   std::vector<std::string> names;
-  if (!absolute)
-    for (const std::string& n : d.cwd) names.push_back(DosNameOf(n).value_or(n));
+  // The leading names that are the current directory's, whose host names
+  // are known.
+  size_t known = 0;
+  if (!absolute) {
+    names = d.cwdDos;
+    known = names.size();
+  }
   for (size_t i = 0; i < given.size(); ++i) {
     auto n = DosName(given[i]);
     if (!n) {
@@ -307,6 +506,7 @@ std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath, uin
     if (*n == ".") continue;
     if (*n == "..") {
       if (!names.empty()) names.pop_back();
+      known = std::min(known, names.size());
       continue;
     }
     names.push_back(*n);
@@ -315,9 +515,19 @@ std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath, uin
   // A device is no directory: a path through one leads nowhere.
   for (size_t i = 0; i + 1 < names.size(); ++i)
     if (IsDeviceName(names[i])) return std::nullopt;
-  // Each directory is opened from the one above it, held open meanwhile.
-  hf::Object dir = OpenNames(d, {}, hf::Use::kDirectory);
-  for (size_t i = 0; dir && i + 1 < names.size(); ++i) {
+  // The current directory's part opens in one step beneath the root, the
+  // kernel walking it; where it no longer opens (a name renamed, removed),
+  // it is walked as any other. The last name is always looked up.
+  known = std::min(known, names.empty() ? 0 : names.size() - 1);
+  hf::Object dir;
+  if (known > 0) {
+    std::vector<std::string> prefix(d.cwd.begin(), d.cwd.begin() + static_cast<ptrdiff_t>(known));
+    dir = OpenNames(d, prefix, hf::Use::kDirectory);
+    if (dir) p.dirs = std::move(prefix);
+  }
+  if (!dir) dir = OpenNames(d, {}, hf::Use::kDirectory);
+  // Each directory below is opened from the one above it, held open meanwhile.
+  for (size_t i = p.dirs.size(); dir && i + 1 < names.size(); ++i) {
     auto e = FindEntry(d, dir, i, names[i]);
     if (!e) return std::nullopt;
     p.dirs.push_back(*e);
@@ -330,6 +540,7 @@ std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath, uin
     p.device = IsDeviceName(p.dosName);
     if (!p.device) p.entry = FindEntry(d, p.parent, p.dirs.size(), p.dosName);
   }
+  p.dosNames = std::move(names);
   *error = 0;
   return p;
 }
@@ -343,6 +554,19 @@ bool DosFiles::FitsCurrentDirectoryField(const std::vector<std::string>& dosName
   return 2 + length + 1 <= kCurrentDirectoryField;
 }
 
+// Makes names (host names below the root) the drive's current directory,
+// with their DOS names where the caller has them.
+void DosFiles::Enter(Drive& d, std::vector<std::string> names,
+                     std::optional<std::vector<std::string>> dosNames) {
+  if (dosNames) {
+    d.cwdDos = std::move(*dosNames);
+  } else {
+    d.cwdDos.clear();
+    for (const std::string& n : names) d.cwdDos.push_back(DosNameOf(n).value_or(n));
+  }
+  d.cwd = std::move(names);
+}
+
 DosAnswer DosFiles::MakeDirectory(const std::string& path) {
   uint16_t error = 0;
   auto p = Resolve(path, dos_error::kPathNotFound, &error);
@@ -352,7 +576,11 @@ DosAnswer DosFiles::MakeDirectory(const std::string& path) {
     return {false, dos_error::kAccessDenied};  // the root, or a name that exists
   std::string made = p->dosName;
   if (lowerNames_) std::transform(made.begin(), made.end(), made.begin(), cp437_names::Lower);
-  return DirectoryAnswer(hf::MakeDirectory(p->parent, cp437_names::HostSpelling(made)));
+  made = cp437_names::HostSpelling(made);
+  const std::optional<hf::Stamp> before = folded_->StampOf(p->parent);
+  const hf::Fault fault = hf::MakeDirectory(p->parent, made);
+  if (fault == hf::Fault::kNone) folded_->Changed(p->parent, before, made, true);
+  return DirectoryAnswer(fault);
 }
 
 DosAnswer DosFiles::RemoveDirectory(const std::string& path) {
@@ -374,7 +602,10 @@ DosAnswer DosFiles::RemoveDirectory(const std::string& path) {
   if (entry->kind != hf::Kind::kDirectory) return {false, dos_error::kAccessDenied};
   if (d.cwd.size() >= names.size() && std::equal(names.begin(), names.end(), d.cwd.begin()))
     return {false, dos_error::kCurrentDirectory};
-  return DirectoryAnswer(hf::RemoveDirectory(d.root, p->parent, names));
+  const std::optional<hf::Stamp> before = folded_->StampOf(p->parent);
+  const hf::Fault fault = hf::RemoveDirectory(d.root, p->parent, names);
+  if (fault == hf::Fault::kNone) folded_->Changed(p->parent, before, names.back(), false);
+  return DirectoryAnswer(fault);
 }
 
 DosAnswer DosFiles::ChangeDirectory(const std::string& path) {
@@ -384,11 +615,12 @@ DosAnswer DosFiles::ChangeDirectory(const std::string& path) {
   if (!p->dosName.empty() && !p->entry) return {false, dos_error::kPathNotFound};  // devices too
   Drive& d = drives_.at(p->drive);
   const std::vector<std::string> names = p->Names();
-  std::vector<std::string> dosPath;
-  for (const std::string& n : names) dosPath.push_back(DosNameOf(n).value_or(n));
-  if (!FitsCurrentDirectoryField(dosPath)) return {false, dos_error::kPathNotFound};
-  if (!OpenNames(d, names, hf::Use::kDirectory)) return {false, dos_error::kPathNotFound};
-  d.cwd = names;
+  if (!FitsCurrentDirectoryField(p->dosNames)) return {false, dos_error::kPathNotFound};
+  const hf::Object entered = names.empty() ? OpenNames(d, names, hf::Use::kDirectory)
+                                           : hf::OpenChild(d.root, p->parent, names,
+                                                           hf::Use::kDirectory, links_);
+  if (!entered) return {false, dos_error::kPathNotFound};
+  Enter(d, names, std::move(p->dosNames));
   d.lost = false;
   return {true, 0};
 }
@@ -500,7 +732,7 @@ std::string DosFiles::CurrentDirectory(char drive) const {
   auto d = drives_.find(UpperAscii(drive));
   if (d == drives_.end()) return {};
   std::string s;
-  for (const std::string& n : d->second.cwd) s += "\\" + DosNameOf(n).value_or(n);
+  for (const std::string& n : d->second.cwdDos) s += "\\" + n;
   return s.empty() ? "\\" : s;
 }
 
@@ -546,13 +778,13 @@ bool DosFiles::FollowHostDirectory(const std::string& hostDir) {
     auto it = drives_.find(current_);
     if (it != drives_.end()) {
       it->second.lost = true;
-      it->second.cwd.clear();
+      Enter(it->second, {});
     }
     return false;
   }
   current_ = best;
   Drive& d = drives_.at(best);
-  d.cwd = std::move(bestNames);
+  Enter(d, std::move(bestNames));
   d.lost = false;
   return true;
 }

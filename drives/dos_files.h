@@ -14,6 +14,7 @@
 // link swapped between the check and the use cannot lead outside either.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -124,6 +125,16 @@ class DosFiles {
   // DOS's upper case.
   void SetLowerCaseNames(bool lower) { lowerNames_ = lower; }
 
+  // --- Seams for tests of the folded-name cache ---
+  struct CacheSeams {
+    std::function<int64_t()> now;  // the host's clock, nanoseconds since 1970
+    // Rewrites a directory's stamp as a host keeping coarser times would.
+    std::function<void(host_files::Stamp&)> stamp;
+  };
+  void SetCacheSeams(CacheSeams seams);
+  // How many times the cache has read a directory through.
+  uint64_t FolderListings() const;
+
   LinkRule Links() const { return links_; }
   // Tests choose the walk that stands in where openat2 is missing.
   void SetLinkRule(LinkRule rule) { links_ = rule; }
@@ -134,6 +145,7 @@ class DosFiles {
     std::string onlyEntry;         // a one-file drive: the host name of its file
     std::string onlyDos;           // and its DOS name
     std::vector<std::string> cwd;  // host names below the root
+    std::vector<std::string> cwdDos;  // and their DOS names
     std::string hostRoot;          // the directory without links, for FollowHostDirectory
     bool lost = false;             // the current directory lies where DOS cannot name it
   };
@@ -154,6 +166,8 @@ class DosFiles {
                                        size_t depth, const std::string& dosName) const;
   std::optional<std::vector<std::string>> HostNamesTo(const Drive& d,
                                                       const std::string& hostDir) const;
+  static void Enter(Drive& d, std::vector<std::string> names,
+                    std::optional<std::vector<std::string>> dosNames = std::nullopt);
   Handle* Find(uint16_t handle);
   const Handle* Find(uint16_t handle) const;
 

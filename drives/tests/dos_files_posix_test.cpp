@@ -9,11 +9,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
+#include "drives/cp437_names.h"
 #include "drives/dos_files.h"
 #include "platform/testing/temp_dir.h"
 
@@ -23,6 +27,82 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::TempDir;
+
+// On a file system that keeps whole seconds (ext4 with 128-byte inodes,
+// loop-mounted where the test may mount one), a file made in the second
+// its folder was read in is found at the next lookup.
+TEST(DosFilesPosix, AFileMadeInTheSecondItsFolderWasReadIsFound) {
+  TempDir t;
+  const std::string image = (t.Path() / "disk.img").string();
+  const fs::path mnt = t.Path() / "mnt";
+  fs::create_directories(mnt);
+  const std::string make = "truncate -s 16M '" + image + "' && mkfs.ext4 -q -F -I 128 '" + image +
+                           "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" +
+                           mnt.string() + "' 2>/dev/null";
+  if (::geteuid() != 0 || std::system(make.c_str()) != 0)
+    GTEST_SKIP() << "no ext4 of whole seconds here: mounting a loop image needs root, a loop "
+                    "device and mkfs.ext4";
+  struct Unmount {
+    std::string at;
+    ~Unmount() { (void)std::system(("umount '" + at + "'").c_str()); }
+  } unmount{mnt.string()};
+  using Clock = std::chrono::system_clock;
+  auto second = [] {
+    return std::chrono::duration_cast<std::chrono::seconds>(Clock::now().time_since_epoch());
+  };
+  bool sameSecond = false;
+  for (int tries = 0; tries < 5 && !sameSecond; ++tries) {
+    const fs::path dir = mnt / ("try" + std::to_string(tries));
+    while (Clock::now().time_since_epoch() - second() > std::chrono::milliseconds(100)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto began = second();
+    fs::create_directories(dir);
+    std::ofstream(dir / "old.txt") << "x";
+    DosFiles dos({{'C', dir}});
+    EXPECT_EQ(dos.Open("NEW.TXT", 0).value, dos_error::kFileNotFound);
+    std::ofstream(dir / "new.txt") << "made in the second of the reading";
+    const DosAnswer a = dos.Open("NEW.TXT", 0);
+    EXPECT_TRUE(a.ok);
+    sameSecond = second() == began;
+  }
+  EXPECT_TRUE(sameSecond) << "each try crossed a second";
+}
+
+// A folder DOS can name is reached below a root so deep that the whole
+// host path passes PATH_MAX, its names long in Unicode (each of DOS's
+// box-drawing characters three bytes of UTF-8): every step is taken from
+// a held directory, never from the whole path.
+TEST(DosFilesPosix, FoldersDosCanNameAreReachedPastPathMax) {
+  TempDir t;
+  fs::path root = t.Path();
+  while (root.string().size() < PATH_MAX - 100) root /= std::string(200, 'r');
+  fs::create_directories(root);
+  const std::string dos = "\xB0\xB1\xB2\xB0\xB1\xB2\xB0\xB1.\xB2\xB0\xB1";  // 11 characters
+  const std::string host = cp437_names::HostSpelling(dos);
+  ASSERT_EQ(host.size(), 34u);
+  fs::create_directories(t.Path() / "tree" / host / host / host);
+  std::ofstream(t.Path() / "tree" / host / host / host / "END.TXT") << "deep";
+  fs::rename(t.Path() / "tree", root / "T");
+  ASSERT_GT((root / "T" / host / host / host / "END.TXT").string().size(), size_t{PATH_MAX});
+
+  DosFiles drive({{'C', root}});
+  const std::string path = "\\T\\" + dos + "\\" + dos + "\\" + dos;
+  const DosAnswer a = drive.Open(path + "\\END.TXT", 0);
+  ASSERT_TRUE(a.ok);
+  char buffer[8] = {};
+  EXPECT_EQ(drive.Read(static_cast<uint16_t>(a.value), buffer, sizeof buffer).value, 4u);
+  EXPECT_EQ(std::string(buffer, 4), "deep");
+  drive.Close(static_cast<uint16_t>(a.value));
+  EXPECT_TRUE(drive.ChangeDirectory("T").ok);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(drive.ChangeDirectory(dos).ok) << i;
+  EXPECT_EQ(drive.CurrentDirectory('C'), path);
+  EXPECT_TRUE(drive.MakeDirectory("NEW").ok);
+  EXPECT_TRUE(drive.ChangeDirectory("NEW").ok);
+  EXPECT_TRUE(drive.ChangeDirectory("..").ok);
+  EXPECT_TRUE(drive.RemoveDirectory("NEW").ok);
+  EXPECT_EQ(drive.ChangeDirectory("NEW").value, dos_error::kPathNotFound);
+}
 
 TEST(DosFilesPosix, Openat2IsUsedWhereTheKernelHasIt) {
   EXPECT_EQ(host_files::DefaultLinkRule(), LinkRule::kBeneath) << "this kernel has openat2";

@@ -658,6 +658,102 @@ TEST(DosNames, LowerCaseNamesFollowChangesToTheirDirectory) {
   EXPECT_EQ(dos.ChangeDirectory("DIR\\SUB").value, dos_error::kPathNotFound);
 }
 
+bool Opens(DosFiles& dos, const std::string& name) {
+  const DosAnswer a = dos.Open(name, 0);
+  if (a.ok) dos.Close(static_cast<uint16_t>(a.value));
+  return a.ok;
+}
+
+// The folded names of a directory whose host keeps its times coarsely (to
+// a tick, to the second, to two seconds as FAT does), each modelled by a
+// stamp whose times stand still: a reading made in its time's grain is
+// read again at the next lookup, so a file made in that grain is found; a
+// reading made once the grain is past is kept; a directory made here in
+// the grain is put in place, and read once more when the grain is past.
+TEST(DosNames, FoldedNamesHoldWhereDirectoryTimesAreCoarse) {
+  constexpr int64_t kS = 1'000'000'000;
+  struct Row {
+    const char* host;
+    int64_t time, grain;
+  };
+  const Row rows[] = {{"times to a tick", 1'700'000'000 * kS + 123'456'789, 4'000'000},
+                      {"times to the second", 1'700'000'001 * kS, kS},
+                      {"times to two seconds", 1'700'000'000 * kS, 2 * kS}};
+  for (const Row& r : rows) {
+    TempDir c;
+    c.Write("DIR/old.txt", "x");
+    DosFiles dos({{'C', c.Path()}});
+    int64_t clock = r.time + r.grain / 2;
+    dos.SetCacheSeams({[&] { return clock; }, [&](host_files::Stamp& st) {
+                         st.modified = st.changed = r.time;
+                         st.size = st.links = 0;
+                       }});
+    EXPECT_FALSE(Opens(dos, "DIR\\NEW.TXT")) << r.host;
+    c.Write("DIR/new.txt", "made in the grain it was read in");
+    EXPECT_TRUE(Opens(dos, "DIR\\NEW.TXT")) << r.host;
+    EXPECT_EQ(dos.FolderListings(), 2u) << r.host;
+
+    clock = r.time + 5 * kS;
+    EXPECT_TRUE(Opens(dos, "DIR\\NEW.TXT")) << r.host;
+    EXPECT_FALSE(Opens(dos, "DIR\\OTHER.TXT")) << r.host;
+    EXPECT_TRUE(Opens(dos, "DIR\\OLD.TXT")) << r.host;
+    EXPECT_EQ(dos.FolderListings(), 3u) << r.host;
+
+    clock = r.time + r.grain / 2;
+    dos.SetLowerCaseNames(true);
+    EXPECT_TRUE(dos.MakeDirectory("DIR\\SUB").ok) << r.host;
+    EXPECT_TRUE(dos.ChangeDirectory("DIR\\SUB").ok) << r.host;
+    EXPECT_EQ(dos.FolderListings(), 3u) << r.host;
+    clock = r.time + 5 * kS;
+    EXPECT_TRUE(dos.ChangeDirectory("\\DIR\\SUB").ok) << r.host;
+    EXPECT_TRUE(dos.ChangeDirectory("\\DIR\\SUB").ok) << r.host;
+    EXPECT_EQ(dos.FolderListings(), 4u) << r.host;
+  }
+}
+
+// A host name in lower case is reached through the folded names exactly
+// when it is a DOS name but for case: the folded table's quick path for
+// plain names and the full rules agree.
+TEST(DosNames, FoldedNamesReachWhatTheNameRulesReach) {
+  std::vector<std::string> names = {"abc.txt", "x", "abcdefg8.txt", "abcdefghi.txt", "abc.defg",
+                                    "a.b.c", "ab c.txt", "ab+c.txt", "lpt1x.txt", "r~1.t",
+                                    "a[1].txt", "~$.-_"};
+  // Names Windows keeps to itself or spells otherwise (devices, a last dot).
+  if (!test::kHostKeepsWindowsDevices)
+    names.insert(names.end(), {"con", "con.txt", "nul.x", "com5", "abc.", "tab\tx"});
+  TempDir c;
+  for (const std::string& n : names) c.Write("DIR/" + n, "x");
+  DosFiles dos({{'C', c.Path()}});
+  for (const std::string& n : names) {
+    std::string upper = n;
+    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(Opens(dos, "DIR\\" + upper), DosFiles::IsDosName(n)) << n;
+  }
+}
+
+// Directories made and removed through the drive are put into their
+// folder's folded names in place: a thousand made among 50,000 names in
+// lower case (5,000 under Wine) read the folder once, and each is found,
+// or gone, at once.
+TEST(DosNames, DirectoriesMadeAmongManyNamesReadTheFolderOnce) {
+  TempDir c;
+  fs::create_directories(c.Path() / "D");
+  for (int i = 0; i < test::kManyNames; ++i)
+    std::ofstream(c.Path() / "D" / ("f" + std::to_string(i)));
+  DosFiles dos({{'C', c.Path()}});
+  const int64_t later = host_files::Now() + 10'000'000'000;  // every time well in the past
+  dos.SetCacheSeams({[&] { return later; }, {}});
+  dos.SetLowerCaseNames(true);
+  for (int k = 0; k < 1000; ++k) ASSERT_TRUE(dos.MakeDirectory("D\\N" + std::to_string(k)).ok) << k;
+  EXPECT_TRUE(fs::is_directory(c.Path() / "D" / "n999"));
+  EXPECT_EQ(dos.MakeDirectory("D\\N500").value, dos_error::kAccessDenied);
+  EXPECT_EQ(dos.MakeDirectory("D\\F123").value, dos_error::kAccessDenied);
+  EXPECT_TRUE(dos.RemoveDirectory("D\\N7").ok);
+  EXPECT_EQ(dos.RemoveDirectory("D\\N7").value, dos_error::kPathNotFound);
+  EXPECT_TRUE(dos.ChangeDirectory("D\\N500").ok);
+  EXPECT_EQ(dos.FolderListings(), 1u);
+}
+
 // A path of many directories resolves one step a directory, in lower case
 // and upper.
 TEST(DosNames, DeepPathsResolveThroughEveryDirectory) {

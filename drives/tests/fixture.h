@@ -14,6 +14,10 @@ namespace fn::test {
 // name is made or reached, as a name DOS cannot give is none.
 extern const bool kHostKeepsWindowsDevices;
 
+// How many names a test of a folder of many names makes: 50,000, where
+// Wine, which makes files some hundred times slower, makes 5,000.
+extern const int kManyNames;
+
 // A directory holding the sandbox: root/ (a drive) and outside/ beside it,
 // with outside/SECRET.TXT, the empty outside/VICTIM/, root/INSIDE/FILE.TXT
 // and these symbolic links:

@@ -7,6 +7,7 @@ namespace fn::test {
 namespace fs = std::filesystem;
 
 const bool kHostKeepsWindowsDevices = false;
+const int kManyNames = 50000;
 
 fs::path LinkSandbox(const TempDir& scratch) {
   const fs::path root = scratch.Path() / "root";

@@ -8,6 +8,7 @@
 namespace fn::test {
 
 const bool kHostKeepsWindowsDevices = true;
+const int kManyNames = 5000;
 
 std::filesystem::path LinkSandbox(const TempDir&) { return FNLIB_LINK_FIXTURE; }
 
