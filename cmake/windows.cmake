@@ -6,9 +6,9 @@
 set(FNLIB_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/wine-run ${FNLIB_WINEPREFIX})
 
-# Programs run alone: the C++ and GCC run times and winpthread linked in.
-add_link_options(-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread
-                 -Wl,--no-whole-archive,-Bdynamic)
+# Programs run alone: the C++ and GCC run times and winpthread linked in,
+# only the objects that are used (no winpthread's own version resource).
+add_link_options(-static)
 # The zip's programs and DLL without their debugging sections.
 set(CPACK_STRIP_FILES ON)
 # Windows 10's API; Unicode forms of the calls.
@@ -36,6 +36,9 @@ if(FNLIB_TESTS)
   add_test(NAME WinePrefix.Ready COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} wineboot --init)
   set_tests_properties(WinePrefix.Ready PROPERTIES FIXTURES_SETUP wine_prefix)
 endif()
+
+# fnlib's version resource and manifest, the ZIP's top folder, the MSI.
+include(${CMAKE_CURRENT_LIST_DIR}/windows/release.cmake)
 
 # The tools that write sources at build time, built for this machine.
 include(ExternalProject)

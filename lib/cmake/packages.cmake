@@ -106,6 +106,9 @@ file(WRITE ${fnlib_doc}/lintian-overrides
   "# Not uploaded to Debian's archive: there is no bug of its own to close.\n"
   "initial-upload-closes-no-bugs\n")
 foreach(component IN LISTS fnlib_components)
+  if(WIN32)
+    break()  # Windows's ZIP has its own top folder (cmake/windows/release.cmake)
+  endif()
   string(TOUPPER ${component} upper)
   set(name ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
   install(FILES ${fnlib_doc}/copyright ${fnlib_doc}/changelog.gz ${fnlib_doc}/changelog.Debian.gz
@@ -191,7 +194,6 @@ always did, with hbmk2's fnlib.hbc.")
 
 # The Windows build packs one zip of every component.
 if(WIN32)
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_SYSTEM_NAME windows-x64)
+  set(CPACK_GENERATOR ZIP)  # CPACK_SYSTEM_NAME: windows-x64 or windows-x86, from cmake/windows/
 endif()
 include(CPack)
