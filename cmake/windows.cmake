@@ -52,20 +52,3 @@ ExternalProject_Add(fnlib_host_tools
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${host_tools}/make_font)
 set(FNLIB_HOST_MAKE_FONT ${host_tools}/make_font)
-
-# The Harbour binding needs a Harbour built for Windows (HARBOUR_WIN_ROOT);
-# the Linux one that HARBOUR_ROOT names cannot link into a Windows program.
-# The Windows binding is not built yet: a build states why in one line.
-if(NOT DEFINED HARBOUR_WIN_ROOT AND DEFINED ENV{HARBOUR_WIN_ROOT})
-  set(HARBOUR_WIN_ROOT $ENV{HARBOUR_WIN_ROOT})
-endif()
-if(HARBOUR_WIN_ROOT)
-  set(fnlib_harbour_skip "the binding is not built for Windows yet (HARBOUR_WIN_ROOT is ${HARBOUR_WIN_ROOT})")
-else()
-  set(fnlib_harbour_skip "no Harbour for Windows (set HARBOUR_WIN_ROOT to a Harbour built with mingw-w64)")
-endif()
-message(STATUS "Harbour on Windows: ${fnlib_harbour_skip}")
-if(FNLIB_TESTS)
-  add_test(NAME Harbour.Skipped COMMAND ${CMAKE_COMMAND} -E echo "Harbour tests skipped: ${fnlib_harbour_skip}")
-  set_tests_properties(Harbour.Skipped PROPERTIES SKIP_REGULAR_EXPRESSION "Harbour tests skipped")
-endif()

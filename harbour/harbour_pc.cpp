@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "harbour/harbour_pc.h"
 
-#include <limits.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "hbapi.h"
 #include "hbapicdp.h"
 #include "hbapigt.h"
@@ -16,6 +12,7 @@
 #include "host/compose.h"
 #include "host/keyboard.h"
 #include "drives/dos_files.h"
+#include "harbour/process_directory.h"
 #include "platform/pc.h"
 
 namespace fn::harbour {
@@ -247,15 +244,10 @@ void HarbourPc::SetDrives(std::map<char, std::filesystem::path> drives) {
 // changed since DOS last took it (another path, or another directory at
 // the same path).
 void HarbourPc::FollowHarbour() {
-  char buffer[PATH_MAX];
-  const char* cwd = ::getcwd(buffer, sizeof buffer);
-  struct stat st {};
-  std::string now;
-  if (cwd != nullptr && ::stat(cwd, &st) == 0)
-    now = std::string(cwd) + '\0' + std::to_string(st.st_dev) + ':' + std::to_string(st.st_ino);
-  if (!now.empty() && now == followed_) return;
-  Files().FollowHostDirectory(cwd != nullptr ? cwd : "");
-  followed_ = now;
+  const ProcessDirectory now = CurrentProcessDirectory();
+  if (!now.key.empty() && now.key == followed_) return;
+  Files().FollowHostDirectory(now.path);
+  followed_ = now.key;
 }
 
 DosAnswer HarbourPc::MakeDirectory(const char* path) {
@@ -279,9 +271,7 @@ DosAnswer HarbourPc::ChangeDirectory(const char* path) {
   FollowHarbour();
   DosAnswer answer = HostPc::ChangeDirectory(path);
   if (!answer.ok) return answer;
-  const int fd = Files().OpenCurrentDirectory();
-  const bool moved = fd < 0 || ::fchdir(fd) == 0;  // another drive: Harbour stays
-  if (fd >= 0) ::close(fd);
+  const bool moved = MoveProcessTo(Files());
   followed_.clear();
   if (!moved) {
     FollowHarbour();
