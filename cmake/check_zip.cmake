@@ -5,7 +5,7 @@ cmake_minimum_required(VERSION 3.25)
 # its binaries must carry fnlib's version resource and manifest (read back
 # under Wine by resource_check.exe). The ZIP is left unpacked in WORK_DIR
 # for the tests that build against it.
-#   cmake -DBUILD_DIR=... -DSYSTEM_NAME=windows-x64 -DVERSION=... -DHARBOUR=ON|OFF
+#   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DSYSTEM_NAME=windows-x64 -DVERSION=... -DHARBOUR=ON|OFF
 #         -DWORK_DIR=... -DWINE_RUN=... -DWINEPREFIX=... -DRESOURCE_CHECK=...
 #         -P check_zip.cmake
 execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP WORKING_DIRECTORY ${BUILD_DIR}
@@ -33,6 +33,11 @@ set(want bin/fnrun.exe bin/fnlib.dll lib/fnlib.dll.a include/fnlib/fnlib.h inclu
   lib/cmake/fnlib/fnlibTargets.cmake README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt)
 if(HARBOUR)
   list(APPEND want lib/fnlib/harbour/fnlib.hbc lib/fnlib/harbour/libfnharbour.a)
+endif()
+# The C interface, for any compiler: its header, the .def and MSVC's import
+# library.
+if(EXISTS ${SOURCE_DIR}/include/fnlib/fnlib_c.h)
+  list(APPEND want include/fnlib/fnlib_c.h lib/fnlib.def lib/fnlib.lib)
 endif()
 foreach(file IN LISTS want)
   if(NOT file IN_LIST listing)

@@ -59,6 +59,13 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL fn_windows_release_tar
 # The ZIP's top folder: what the release is, its licence with Windows's line
 # ends, and the licences of what is linked into the binaries.
 set(fnlib_release_dir ${PROJECT_BINARY_DIR}/windows-release)
+set(fnlib_c_readme ": fnlib.h (C++20)")
+if(EXISTS ${PROJECT_SOURCE_DIR}/include/fnlib/fnlib_c.h)
+  string(APPEND fnlib_c_readme " and fnlib_c.h (C, for any
+                              compiler or language)
+  lib\\fnlib.lib, lib\\fnlib.def the C interface's import library for MSVC
+                              and clang-cl, and its exports")
+endif()
 file(CONFIGURE OUTPUT ${fnlib_release_dir}/README.txt.lf CONTENT [[
 fnlib @PROJECT_VERSION@ for Windows (@FNLIB_WINDOWS_ARCH@)
 
@@ -68,8 +75,8 @@ name; fnlib.dll is the library for programs of your own.
 
   bin\fnrun.exe               the routines from the command line; it needs
                               no other DLL than Windows's own
-  bin\fnlib.dll               the library (C++ API; the C++ run time linked in)
-  include\fnlib\              its headers
+  bin\fnlib.dll               the library (the C++ run time linked in)
+  include\fnlib\              its headers@fnlib_c_readme@
   lib\fnlib.dll.a             the import library for mingw-w64
   lib\cmake\fnlib\            the CMake package: find_package(fnlib) with
                               CMAKE_PREFIX_PATH set to this folder
@@ -127,7 +134,8 @@ if(FNLIB_TESTS)
   target_link_libraries(resource_check PRIVATE version)
   set(fnlib_unzipped ${PROJECT_BINARY_DIR}/zip_test)
   add_test(NAME InstalledLibrary.WindowsZip
-    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSYSTEM_NAME=${CPACK_SYSTEM_NAME}
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+      -DSYSTEM_NAME=${CPACK_SYSTEM_NAME}
       -DVERSION=${PROJECT_VERSION} -DHARBOUR=$<TARGET_EXISTS:fnharbour> -DWORK_DIR=${fnlib_unzipped}
       -DWINE_RUN=${PROJECT_SOURCE_DIR}/cmake/wine-run -DWINEPREFIX=${FNLIB_WINEPREFIX}
       -DRESOURCE_CHECK=$<TARGET_FILE:resource_check>
@@ -142,6 +150,13 @@ if(FNLIB_TESTS)
       -P ${PROJECT_SOURCE_DIR}/cmake/check_windows_example.cmake)
   set_tests_properties(InstalledLibrary.WindowsExampleBuildsAgainstTheZip PROPERTIES
     FIXTURES_REQUIRED "wine_prefix;windows_zip")
+
+  # docs/windows.md's examples of running fnrun.exe.
+  add_test(NAME Docs.WindowsExamplesRun
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DFNRUN=$<TARGET_FILE:fnrun>
+      -DWORK_DIR=${PROJECT_BINARY_DIR}/docs_examples -DWINE_RUN=${PROJECT_SOURCE_DIR}/cmake/wine-run
+      -DWINEPREFIX=${FNLIB_WINEPREFIX} -P ${CMAKE_CURRENT_LIST_DIR}/tests/check_docs_examples.cmake)
+  set_tests_properties(Docs.WindowsExamplesRun PROPERTIES FIXTURES_REQUIRED wine_prefix)
 
   # The MSI installed and removed with msiexec /qn under Wine.
   if(FNLIB_WIXL)
