@@ -6,7 +6,7 @@ cmake_minimum_required(VERSION 3.25)
 # under Wine by resource_check.exe). The ZIP is left unpacked in WORK_DIR
 # for the tests that build against it.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DSYSTEM_NAME=windows-x64 -DVERSION=... -DHARBOUR=ON|OFF
-#         -DWORK_DIR=... -DWINE_RUN=... -DWINEPREFIX=... -DRESOURCE_CHECK=...
+#         -DWORK_DIR=... -DWINE_RUN=... -DWINEPREFIX=... -DRESOURCE_CHECK=... [-DRUNTIME=DLLs]
 #         -P check_zip.cmake
 execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G ZIP WORKING_DIRECTORY ${BUILD_DIR}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -34,6 +34,11 @@ set(want bin/fnrun.exe bin/fnlib.dll lib/fnlib.dll.a include/fnlib/fnlib.h inclu
 if(HARBOUR)
   list(APPEND want lib/fnlib/harbour/fnlib.hbc lib/fnlib/harbour/libfnharbour.a)
 endif()
+# 32-bit: mingw-w64's run-time DLLs beside fnlib.dll.
+foreach(dll IN LISTS RUNTIME)
+  get_filename_component(name ${dll} NAME)
+  list(APPEND want bin/${name})
+endforeach()
 # The C interface, for any compiler: its header, the .def and MSVC's import
 # library.
 if(EXISTS ${SOURCE_DIR}/include/fnlib/fnlib_c.h)

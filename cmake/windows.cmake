@@ -2,13 +2,44 @@
 # The Windows side of the build, included by the top-level CMakeLists.txt
 # when cross-compiling with cmake/mingw-w64.cmake.
 
-# Every program of the build runs under Wine, in a prefix of the build's own.
 set(FNLIB_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/wine-run ${FNLIB_WINEPREFIX})
 
 # Programs run alone: the C++ and GCC run times and winpthread linked in,
 # only the objects that are used (no winpthread's own version resource).
-add_link_options(-static)
+# 32-bit GCC unwinds with DWARF tables, and an exception crosses fnlib.dll
+# only through one shared libgcc: there the DLL and its users take
+# mingw-w64's run-time DLLs, shipped beside it, and fnrun.exe alone links
+# them in (cmake/windows/release.cmake).
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  add_link_options(-static)
+else()
+  set(FNLIB_WINDOWS_RUNTIME_DIR ${PROJECT_BINARY_DIR}/mingw-runtime)
+  set(FNLIB_WINDOWS_RUNTIME "")
+  foreach(dll libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+      OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${path}")
+      find_file(path_${dll} ${dll} PATHS /usr/${FNLIB_MINGW}/lib NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+      set(path ${path_${dll}})
+    endif()
+    if(NOT EXISTS "${path}")
+      message(FATAL_ERROR "mingw-w64's ${dll} is not found")
+    endif()
+    file(COPY ${path} DESTINATION ${FNLIB_WINDOWS_RUNTIME_DIR})
+    list(APPEND FNLIB_WINDOWS_RUNTIME ${FNLIB_WINDOWS_RUNTIME_DIR}/${dll})
+  endforeach()
+endif()
+
+# Every program of the build runs under Wine, in a prefix of the build's
+# own; a 32-bit one finds mingw-w64's run-time DLLs through WINEPATH.
+if(FNLIB_WINDOWS_RUNTIME_DIR)
+  string(REPLACE "/" "\\" runtime_dir "Z:${FNLIB_WINDOWS_RUNTIME_DIR}")
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env "WINEPATH=${runtime_dir}"
+    ${PROJECT_SOURCE_DIR}/cmake/wine-run ${FNLIB_WINEPREFIX})
+else()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/wine-run ${FNLIB_WINEPREFIX})
+endif()
+
 # The zip's programs and DLL without their debugging sections.
 set(CPACK_STRIP_FILES ON)
 # Windows 10's API; Unicode forms of the calls.

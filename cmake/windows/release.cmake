@@ -47,6 +47,9 @@ endfunction()
 function(fn_windows_release_targets)
   fn_windows_resource(fnrun fnrun.exe APP "fnrun: runs fnlib's routines by name")
   fn_windows_resource(fnlib fnlib.dll DLL "fnlib: the routines of a Clipper 5.2 application")
+  if(FNLIB_WINDOWS_RUNTIME)
+    target_link_options(fnrun PRIVATE -static)  # 32-bit: fnrun.exe still runs alone
+  endif()
   if(TARGET msi)
     add_dependencies(msi fnrun fnlib)
     if(TARGET fnharbour)
@@ -59,6 +62,14 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL fn_windows_release_tar
 # The ZIP's top folder: what the release is, its licence with Windows's line
 # ends, and the licences of what is linked into the binaries.
 set(fnlib_release_dir ${PROJECT_BINARY_DIR}/windows-release)
+if(FNLIB_WINDOWS_RUNTIME)
+  set(fnlib_dll_readme ", with mingw-w64's run-time DLLs
+                              beside it (libgcc_s_dw2-1.dll, libstdc++-6.dll,
+                              libwinpthread-1.dll); a C++ program of your own
+                              links them too (mingw-w64 g++'s default)")
+else()
+  set(fnlib_dll_readme " (the C++ run time linked in)")
+endif()
 set(fnlib_c_readme ": fnlib.h (C++20)")
 if(EXISTS ${PROJECT_SOURCE_DIR}/include/fnlib/fnlib_c.h)
   string(APPEND fnlib_c_readme " and fnlib_c.h (C, for any
@@ -75,7 +86,7 @@ name; fnlib.dll is the library for programs of your own.
 
   bin\fnrun.exe               the routines from the command line; it needs
                               no other DLL than Windows's own
-  bin\fnlib.dll               the library (the C++ run time linked in)
+  bin\fnlib.dll               the library@fnlib_dll_readme@
   include\fnlib\              its headers@fnlib_c_readme@
   lib\fnlib.dll.a             the import library for mingw-w64
   lib\cmake\fnlib\            the CMake package: find_package(fnlib) with
@@ -109,6 +120,10 @@ fn_windows_text(${CMAKE_CURRENT_LIST_DIR}/THIRD-PARTY-NOTICES.txt
   ${fnlib_release_dir}/THIRD-PARTY-NOTICES.txt)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_LIST_DIR}/THIRD-PARTY-NOTICES.txt)
+# 32-bit: mingw-w64's run-time DLLs beside fnlib.dll (cmake/windows.cmake).
+if(FNLIB_WINDOWS_RUNTIME)
+  install(FILES ${FNLIB_WINDOWS_RUNTIME} DESTINATION bin COMPONENT lib)
+endif()
 install(FILES ${fnlib_release_dir}/README.txt ${fnlib_release_dir}/LICENSE.txt
   ${fnlib_release_dir}/THIRD-PARTY-NOTICES.txt DESTINATION . COMPONENT lib)
 
@@ -132,11 +147,13 @@ if(FNLIB_TESTS)
   # Reads a binary's version resource and manifest as Windows does.
   add_executable(resource_check ${CMAKE_CURRENT_LIST_DIR}/tests/resource_check.cpp)
   target_link_libraries(resource_check PRIVATE version)
+  target_link_options(resource_check PRIVATE -static)  # run by the tests' scripts, alone
   set(fnlib_unzipped ${PROJECT_BINARY_DIR}/zip_test)
   add_test(NAME InstalledLibrary.WindowsZip
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
       -DSYSTEM_NAME=${CPACK_SYSTEM_NAME}
       -DVERSION=${PROJECT_VERSION} -DHARBOUR=$<TARGET_EXISTS:fnharbour> -DWORK_DIR=${fnlib_unzipped}
+      "-DRUNTIME=${FNLIB_WINDOWS_RUNTIME}"
       -DWINE_RUN=${PROJECT_SOURCE_DIR}/cmake/wine-run -DWINEPREFIX=${FNLIB_WINEPREFIX}
       -DRESOURCE_CHECK=$<TARGET_FILE:resource_check>
       -P ${PROJECT_SOURCE_DIR}/cmake/check_zip.cmake)
@@ -146,6 +163,7 @@ if(FNLIB_TESTS)
   add_test(NAME InstalledLibrary.WindowsExampleBuildsAgainstTheZip
     COMMAND ${CMAKE_COMMAND} -DPACKAGE=${fnlib_package} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
       -DWORK_DIR=${PROJECT_BINARY_DIR}/example_test -DTOOLCHAIN=${CMAKE_TOOLCHAIN_FILE}
+      -DSTATIC=$<IF:$<BOOL:${FNLIB_WINDOWS_RUNTIME}>,OFF,ON>
       -DWINE_RUN=${PROJECT_SOURCE_DIR}/cmake/wine-run -DWINEPREFIX=${FNLIB_WINEPREFIX}
       -P ${PROJECT_SOURCE_DIR}/cmake/check_windows_example.cmake)
   set_tests_properties(InstalledLibrary.WindowsExampleBuildsAgainstTheZip PROPERTIES

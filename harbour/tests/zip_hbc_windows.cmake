@@ -20,7 +20,8 @@ file(COPY ${PACKAGE}/ DESTINATION ${WORK_DIR}/moved)
 file(COPY ${PROGRAM} DESTINATION ${WORK_DIR}/app)
 get_filename_component(name ${PROGRAM} NAME)
 file(RENAME ${WORK_DIR}/app/${name} ${WORK_DIR}/app/app.prg)
-execute_process(COMMAND ${HBMK2} -q -gtstd app.prg ../moved/lib/fnlib/harbour/fnlib.hbc -oapp
+execute_process(COMMAND ${HBMK2} -q -gtstd app.prg ../moved/lib/fnlib/harbour/fnlib.hbc
+    -ldflag=-L../moved/lib/fnlib/harbour -oapp
   WORKING_DIRECTORY ${WORK_DIR}/app RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "hbmk2 against the ZIP's fnlib.hbc failed:\n${out}")
