@@ -1,19 +1,13 @@
 // SPDX-License-Identifier: MIT
+// DOS's drive rules, the same on every host: names, paths, devices, lost
+// directories, handles and every service's answers. Host entries are
+// reached only through the primitives of host_files.h.
 #include "drives/dos_files.h"
 
-#ifndef _WIN32
-#include <dirent.h>
-#include <fcntl.h>
-#include <linux/openat2.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
+#include "drives/cp437_names.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <list>
 #include <unordered_map>
 #include <utility>
@@ -21,30 +15,9 @@
 namespace fn {
 
 namespace fs = std::filesystem;
+namespace hf = host_files;
 
 namespace {
-
-#ifndef _WIN32  // Windows keeps its files in dos_files_windows.cpp
-// An open host descriptor, closed when it goes.
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
-  Fd& operator=(Fd&& o) noexcept {
-    std::swap(fd_, o.fd_);
-    return *this;
-  }
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-  explicit operator bool() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-#endif
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -52,38 +25,35 @@ bool Refused(unsigned char c) {
   return c < 0x20 || c == 0x7F || std::strchr("\"*+,/:;<=>?[\\]|", c) != nullptr;
 }
 
-#ifndef _WIN32
-long Openat2(int dirFd, const char* path, int flags, uint64_t resolve) {
-  open_how how{};
-  how.flags = static_cast<uint64_t>(flags);
-  how.resolve = resolve;
-  return ::syscall(SYS_openat2, dirFd, path, &how, sizeof how);
+// A host path as the primitives take it: UTF-8 on every host.
+std::string Utf8(const fs::path& p) {
+  const std::u8string s = p.u8string();
+  return std::string(s.begin(), s.end());
 }
 
-LinkRule DefaultLinkRule() {
-  static const LinkRule rule = [] {
-    const long fd = Openat2(AT_FDCWD, ".", O_PATH | O_CLOEXEC, RESOLVE_BENEATH);
-    if (fd >= 0) {
-      ::close(static_cast<int>(fd));
-      return LinkRule::kBeneath;
-    }
-    // ENOSYS on kernels before 5.6; EPERM where a seccomp filter hides it.
-    return (errno == ENOSYS || errno == EPERM) ? LinkRule::kNoLinks : LinkRule::kBeneath;
-  }();
-  return rule;
+// A directory made or removed on the host: done, a path that does not
+// exist, or refused.
+DosAnswer DirectoryAnswer(hf::Fault fault) {
+  switch (fault) {
+    case hf::Fault::kNone:
+      return {true, 0};
+    case hf::Fault::kMissing:
+      return {false, dos_error::kPathNotFound};
+    case hf::Fault::kRefused:
+      break;
+  }
+  return {false, dos_error::kAccessDenied};
 }
-#endif
 
 }  // namespace
 
-#ifndef _WIN32
 struct DosFiles::Place {
   char drive = 'C';
   std::vector<std::string> dirs;     // host names of the directories that hold the last name
   std::string dosName;               // the last name in DOS's form; empty: the root itself
   std::optional<std::string> entry;  // its host name, when it exists
   bool device = false;               // the last name is a DOS device's
-  Fd parent;                         // the directory that holds it (O_PATH)
+  hf::Object parent;                 // the directory that holds it
 
   std::vector<std::string> Names() const {
     std::vector<std::string> n = dirs;
@@ -91,7 +61,6 @@ struct DosFiles::Place {
     return n;
   }
 };
-#endif
 
 std::optional<std::string> DosFiles::DosName(std::string_view given) {
   std::string s(given);
@@ -106,17 +75,22 @@ std::optional<std::string> DosFiles::DosName(std::string_view given) {
   base.resize(std::min<size_t>(base.size(), 8));
   ext.resize(std::min<size_t>(ext.size(), 3));
   std::string name = ext.empty() ? base : base + "." + ext;
-  std::transform(name.begin(), name.end(), name.begin(), UpperAscii);
+  std::transform(name.begin(), name.end(), name.begin(), cp437_names::Upper);
   return name;
 }
 
-bool DosFiles::IsDosName(std::string_view hostName) {
-  auto n = DosName(hostName);
-  if (!n || *n == "." || *n == ".." || IsDeviceName(*n)) return false;
-  std::string upper(hostName);
-  std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
-  return *n == upper;
+std::optional<std::string> DosFiles::DosNameOf(std::string_view hostName) {
+  const std::optional<std::string> spelled = cp437_names::DosSpelling(hostName);
+  if (!spelled) return std::nullopt;
+  auto n = DosName(*spelled);
+  if (!n || *n == "." || *n == ".." || IsDeviceName(*n)) return std::nullopt;
+  std::string upper = *spelled;
+  std::transform(upper.begin(), upper.end(), upper.begin(), cp437_names::Upper);
+  if (*n != upper) return std::nullopt;
+  return n;
 }
+
+bool DosFiles::IsDosName(std::string_view hostName) { return DosNameOf(hostName).has_value(); }
 
 bool DosFiles::IsDeviceName(std::string_view dosName) {
   const std::string_view base = dosName.substr(0, dosName.find('.'));
@@ -128,7 +102,7 @@ bool DosFiles::IsDeviceName(std::string_view dosName) {
 }
 
 std::string DosFiles::AliasFor(std::string_view hostName) {
-  if (IsDosName(hostName)) return *DosName(hostName);
+  if (auto n = DosNameOf(hostName)) return *n;
   auto keep = [](std::string_view part, size_t most) {
     std::string s;
     for (char c : part) {
@@ -144,97 +118,6 @@ std::string DosFiles::AliasFor(std::string_view hostName) {
   return ext.empty() ? base : base + "." + ext;
 }
 
-#ifndef _WIN32
-DosFiles::DosFiles(std::map<char, fs::path> drives, int maxHandles)
-    : folded_(std::make_unique<FoldedNames>()),
-      handles_(static_cast<size_t>(maxHandles)),
-      links_(DefaultLinkRule()) {
-  for (auto& [letter, root] : drives) {
-    Drive d;
-    std::error_code ec;
-    fs::path dir = root;
-    if (fs::is_regular_file(root, ec)) {
-      d.onlyEntry = root.filename().string();
-      d.onlyDos = AliasFor(d.onlyEntry);
-      dir = root.parent_path().empty() ? fs::path(".") : root.parent_path();
-    }
-    d.fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    d.hostRoot = fs::canonical(dir, ec).string();
-    drives_[UpperAscii(letter)] = std::move(d);
-  }
-  if (drives_.count('C') != 0 || drives_.empty())
-    current_ = 'C';
-  else
-    current_ = drives_.begin()->first;
-}
-
-DosFiles::~DosFiles() {
-  for (Handle& h : handles_)
-    if (h.fd >= 0) ::close(h.fd);
-  for (auto& [letter, d] : drives_)
-    if (d.fd >= 0) ::close(d.fd);
-}
-
-// Opens names (host names below the drive's root) without leaving the drive.
-// With openat2 the whole path resolves in one step beneath the root, links
-// that stay inside included; the walk refuses every link instead.
-int DosFiles::OpenBeneath(const Drive& d, const std::vector<std::string>& names, int flags) const {
-  flags |= O_CLOEXEC;
-  if (links_ == LinkRule::kBeneath) {
-    std::string path = ".";
-    for (const std::string& n : names) path += "/" + n;
-    // EAGAIN: a rename raced the resolution; a few tries settle it.
-    long fd = -1;
-    for (int tries = 0; tries < 8; ++tries) {
-      fd = Openat2(d.fd, path.c_str(), flags, RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS);
-      if (fd >= 0 || errno != EAGAIN) break;
-    }
-    return static_cast<int>(fd);
-  }
-  Fd cur(::openat(d.fd, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  for (size_t i = 0; cur && i < names.size(); ++i) {
-    const bool last = i + 1 == names.size();
-    cur = Fd(::openat(cur.get(), names[i].c_str(),
-                      (last ? flags : O_PATH | O_DIRECTORY | O_CLOEXEC) | O_NOFOLLOW));
-    struct stat st;
-    // O_PATH with O_NOFOLLOW opens a link itself rather than failing.
-    if (cur && ::fstat(cur.get(), &st) == 0 && S_ISLNK(st.st_mode)) {
-      cur = Fd();
-      errno = ELOOP;
-    }
-  }
-  if (names.empty() && cur && (flags & O_PATH) == 0) return ::openat(d.fd, ".", flags);
-  return cur.release();
-}
-
-// Opens the last of names (host names below the drive's root), a child of
-// parentFd, which holds the names before it. Where the child is no link
-// this is one step from the parent, so a walk down a path costs one step a
-// directory; a link is resolved with the whole path again, as OpenBeneath
-// resolves it.
-int DosFiles::OpenChild(const Drive& d, int parentFd, const std::vector<std::string>& names,
-                        int flags) const {
-  flags |= O_CLOEXEC;
-  const char* name = names.back().c_str();
-  if (links_ == LinkRule::kBeneath) {
-    long fd = -1;
-    for (int tries = 0; tries < 8; ++tries) {
-      fd = Openat2(parentFd, name, flags,
-                   RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS);
-      if (fd >= 0 || errno != EAGAIN) break;
-    }
-    if (fd >= 0 || errno != ELOOP) return static_cast<int>(fd);
-    return OpenBeneath(d, names, flags);
-  }
-  Fd fd(::openat(parentFd, name, flags | O_NOFOLLOW));
-  struct stat st;
-  if (fd && ::fstat(fd.get(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    errno = ELOOP;
-    return -1;
-  }
-  return fd.release();
-}
-
 // The DOS names of one directory's entries that are not spelled as their
 // DOS names (lower or mixed case), each with the host name FindEntry
 // chooses for it, kept while the directory's identity and times stay as
@@ -243,42 +126,36 @@ int DosFiles::OpenChild(const Drive& d, int parentFd, const std::vector<std::str
 // lookup. Bounded: the 64 directories used last, up to 64 MiB of names.
 class DosFiles::FoldedNames {
  public:
-  // The entry of dirFd that DOS knows as dosName among those spelled
+  // The entry of dir that DOS knows as dosName among those spelled
   // otherwise than dosName; none when no such entry exists.
-  std::optional<std::string> Find(int dirFd, const std::string& dosName) {
-    struct stat st;
-    if (::fstat(dirFd, &st) != 0) return std::nullopt;
-    const Stamp now = StampOf(st);
-    auto it = std::find_if(dirs_.begin(), dirs_.end(), [&](const Dir& d) {
-      return d.stamp.dev == now.dev && d.stamp.ino == now.ino;
-    });
-    if (it != dirs_.end() && !it->racy && it->stamp == now) {
+  std::optional<std::string> Find(const hf::Object& dir, const std::string& dosName) {
+    const std::optional<hf::Stamp> now = hf::StampOf(dir);
+    if (!now) return std::nullopt;
+    auto it = std::find_if(dirs_.begin(), dirs_.end(),
+                           [&](const Dir& d) { return d.stamp.id == now->id; });
+    if (it != dirs_.end() && !it->racy && it->stamp == *now) {
       dirs_.splice(dirs_.begin(), dirs_, it);
       auto name = it->names.find(dosName);
       if (name == it->names.end()) return std::nullopt;
-      struct stat entry;
-      if (::fstatat(dirFd, name->second.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0)
-        return name->second;
+      if (hf::HasEntry(dir, name->second)) return name->second;
     }
     if (it != dirs_.end()) Drop(it);
 
     Dir fresh;
-    fresh.stamp = now;
-    timespec read{};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &read);
-    fresh.racy = Racy(now.mtime, read) || Racy(now.ctime, read);
+    fresh.stamp = *now;
+    const int64_t read = hf::Now();
+    fresh.racy = Racy(now->modified, read) || Racy(now->changed, read);
     std::optional<std::string> found;
     bool keep = true;
-    Fd list(::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    DIR* dir = list ? ::fdopendir(list.release()) : nullptr;
-    if (dir == nullptr) return std::nullopt;
-    while (const dirent* e = ::readdir(dir)) {
-      const std::string_view name = e->d_name;
-      if (!IsDosName(name)) continue;
-      std::string folded = *DosName(name);
-      if (folded == name) continue;  // reached as it stands
+    const bool listed = hf::List(dir, [&](std::string_view name) {
+      std::optional<std::string> dos = DosNameOf(name);
+      if (!dos) return;
+      std::string folded = std::move(*dos);
+      // Reached as it stands: spelled as DOS spells it, in Unicode or in the
+      // code page's own bytes.
+      if (name == cp437_names::HostSpelling(folded) || name == folded) return;
       if (folded == dosName && (!found || name < *found)) found = std::string(name);
-      if (!keep) continue;
+      if (!keep) return;
       auto [slot, added] = fresh.names.try_emplace(std::move(folded), name);
       if (added) {
         fresh.bytes += kEntryBytes + slot->first.size() + slot->second.size();
@@ -290,8 +167,8 @@ class DosFiles::FoldedNames {
         keep = false;  // too large to keep: this lookup reads it through
         fresh.names.clear();
       }
-    }
-    ::closedir(dir);
+    });
+    if (!listed) return std::nullopt;
     if (keep) {
       while (!dirs_.empty() && (dirs_.size() >= kMostDirs || bytes_ + fresh.bytes > kMostBytes))
         Drop(std::prev(dirs_.end()));
@@ -306,37 +183,17 @@ class DosFiles::FoldedNames {
   static constexpr size_t kMostBytes = size_t{64} << 20;
   static constexpr size_t kEntryBytes = 96;  // what a kept name costs beyond its characters
 
-  struct Stamp {
-    dev_t dev;
-    ino_t ino;
-    timespec mtime, ctime;
-    off_t size;
-    nlink_t links;
-    bool operator==(const Stamp& o) const {
-      auto same = [](const timespec& a, const timespec& b) {
-        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-      };
-      return dev == o.dev && ino == o.ino && same(mtime, o.mtime) && same(ctime, o.ctime) &&
-             size == o.size && links == o.links;
-    }
-  };
   struct Dir {
-    Stamp stamp;
+    hf::Stamp stamp;
     bool racy = false;
     std::unordered_map<std::string, std::string> names;
     size_t bytes = 0;
   };
 
-  static Stamp StampOf(const struct stat& st) {
-    return {st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, st.st_size, st.st_nlink};
-  }
   // A time at or after the moment the reading began may be given again to
   // a change made after the reading, so it tells nothing; one well in the
   // future (a clock set back, a time set by hand) cannot be.
-  static bool Racy(const timespec& t, const timespec& read) {
-    auto ns = [](const timespec& x) { return x.tv_sec * 1'000'000'000LL + x.tv_nsec; };
-    return ns(t) >= ns(read) && ns(t) - ns(read) < 2'000'000'000LL;
-  }
+  static bool Racy(int64_t t, int64_t read) { return t >= read && t - read < 2'000'000'000LL; }
   void Drop(std::list<Dir>::iterator it) {
     bytes_ -= it->bytes;
     dirs_.erase(it);
@@ -346,19 +203,54 @@ class DosFiles::FoldedNames {
   size_t bytes_ = 0;
 };
 
-// The host entry of directory dirFd that DOS knows as dosName: an entry whose
+DosFiles::DosFiles(std::map<char, fs::path> drives, int maxHandles)
+    : folded_(std::make_unique<FoldedNames>()),
+      handles_(static_cast<size_t>(maxHandles)),
+      links_(hf::DefaultLinkRule()) {
+  for (auto& [letter, root] : drives) {
+    Drive d;
+    std::error_code ec;
+    fs::path dir = root;
+    if (fs::is_regular_file(root, ec)) {
+      d.onlyEntry = Utf8(root.filename());
+      d.onlyDos = AliasFor(d.onlyEntry);
+      dir = root.parent_path().empty() ? fs::path(".") : root.parent_path();
+    }
+    d.root = hf::OpenDrive(Utf8(dir));
+    d.hostRoot = hf::CanonicalPath(Utf8(dir));
+    drives_[UpperAscii(letter)] = std::move(d);
+  }
+  if (drives_.count('C') != 0 || drives_.empty())
+    current_ = 'C';
+  else
+    current_ = drives_.begin()->first;
+}
+
+DosFiles::~DosFiles() = default;
+
+hf::Object DosFiles::OpenNames(const Drive& d, const std::vector<std::string>& names, hf::Use use,
+                               hf::Fault* fault) const {
+  return hf::OpenBeneath(d.root, names, use, links_, fault);
+}
+
+// The host entry of directory dir that DOS knows as dosName: an entry whose
 // name is a DOS name and matches without regard to case; the one spelled in
 // upper case first, else the lowest in byte order, so the choice is the same
-// on every run.
-std::optional<std::string> DosFiles::FindEntry(const Drive& d, int dirFd, size_t depth,
+// on every run and every host.
+std::optional<std::string> DosFiles::FindEntry(const Drive& d, const hf::Object& dir, size_t depth,
                                                const std::string& dosName) const {
   if (!d.onlyEntry.empty()) {
     if (depth == 0 && dosName == d.onlyDos) return d.onlyEntry;
     return std::nullopt;
   }
-  struct stat st;
-  if (::fstatat(dirFd, dosName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return dosName;
-  return folded_->Find(dirFd, dosName);
+  // Under its Unicode spelling; else under the code page's own bytes, as
+  // fnlib 1.0.0 made names on Linux (where they are no UTF-8 of their own).
+  const std::string host = cp437_names::HostSpelling(dosName);
+  if (hf::HasEntry(dir, host)) return host;
+  if (host != dosName && cp437_names::DosSpelling(dosName) == dosName &&
+      hf::HasEntry(dir, dosName))
+    return dosName;
+  return folded_->Find(dir, dosName);
 }
 
 // A DOS path made plain as DOS makes it (names in DOS's form, `.` dropped,
@@ -381,7 +273,7 @@ std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath, uin
     return std::nullopt;
   }
   const Drive& d = it->second;
-  if (d.fd < 0) return std::nullopt;
+  if (!d.root) return std::nullopt;
 
   std::vector<std::string> given;
   std::string part;
@@ -398,7 +290,7 @@ std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath, uin
   if (!absolute && d.lost) return std::nullopt;
   std::vector<std::string> names;
   if (!absolute)
-    for (const std::string& n : d.cwd) names.push_back(*DosName(n));
+    for (const std::string& n : d.cwd) names.push_back(DosNameOf(n).value_or(n));
   for (size_t i = 0; i < given.size(); ++i) {
     auto n = DosName(given[i]);
     if (!n) {
@@ -417,19 +309,19 @@ std::optional<DosFiles::Place> DosFiles::Resolve(const std::string& dosPath, uin
   for (size_t i = 0; i + 1 < names.size(); ++i)
     if (IsDeviceName(names[i])) return std::nullopt;
   // Each directory is opened from the one above it, held open meanwhile.
-  Fd dir(OpenBeneath(d, {}, O_PATH | O_DIRECTORY));
+  hf::Object dir = OpenNames(d, {}, hf::Use::kDirectory);
   for (size_t i = 0; dir && i + 1 < names.size(); ++i) {
-    auto e = FindEntry(d, dir.get(), i, names[i]);
+    auto e = FindEntry(d, dir, i, names[i]);
     if (!e) return std::nullopt;
     p.dirs.push_back(*e);
-    dir = Fd(OpenChild(d, dir.get(), p.dirs, O_PATH | O_DIRECTORY));
+    dir = hf::OpenChild(d.root, dir, p.dirs, hf::Use::kDirectory, links_);
   }
   if (!dir) return std::nullopt;
   p.parent = std::move(dir);
   if (!names.empty()) {
     p.dosName = names.back();
     p.device = IsDeviceName(p.dosName);
-    if (!p.device) p.entry = FindEntry(d, p.parent.get(), p.dirs.size(), p.dosName);
+    if (!p.device) p.entry = FindEntry(d, p.parent, p.dirs.size(), p.dosName);
   }
   *error = 0;
   return p;
@@ -443,13 +335,8 @@ DosAnswer DosFiles::MakeDirectory(const std::string& path) {
   if (p->dosName.empty() || p->entry || p->device || !d.onlyEntry.empty())
     return {false, dos_error::kAccessDenied};  // the root, or a name that exists
   std::string made = p->dosName;
-  if (lowerNames_)
-    std::transform(made.begin(), made.end(), made.begin(), [](char c) {
-      return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-  if (::mkdirat(p->parent.get(), made.c_str(), 0777) != 0)
-    return {false, errno == ENOENT ? dos_error::kPathNotFound : dos_error::kAccessDenied};
-  return {true, 0};
+  if (lowerNames_) std::transform(made.begin(), made.end(), made.begin(), cp437_names::Lower);
+  return DirectoryAnswer(hf::MakeDirectory(p->parent, cp437_names::HostSpelling(made)));
 }
 
 DosAnswer DosFiles::RemoveDirectory(const std::string& path) {
@@ -462,18 +349,16 @@ DosAnswer DosFiles::RemoveDirectory(const std::string& path) {
   const Drive& d = drives_.at(p->drive);
   const std::vector<std::string> names = p->Names();
   // A link that leads outside, or to nothing, is a path that does not exist;
-  // one that leads to a directory inside is not a directory to remove.
-  Fd target(OpenBeneath(d, names, O_PATH | O_DIRECTORY));
-  if (!target) return {false, dos_error::kPathNotFound};
-  struct stat st;
-  if (::fstatat(p->parent.get(), p->entry->c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+  // one that leads to a directory inside, like a file, is no directory to
+  // remove.
+  const std::optional<hf::Info> entry = hf::LookAt(p->parent, *p->entry);
+  if (!entry) return {false, dos_error::kPathNotFound};
+  if (entry->kind == hf::Kind::kLink && !OpenNames(d, names, hf::Use::kDirectory))
     return {false, dos_error::kPathNotFound};
-  if (!S_ISDIR(st.st_mode)) return {false, dos_error::kAccessDenied};
+  if (entry->kind != hf::Kind::kDirectory) return {false, dos_error::kAccessDenied};
   if (d.cwd.size() >= names.size() && std::equal(names.begin(), names.end(), d.cwd.begin()))
     return {false, dos_error::kCurrentDirectory};
-  if (::unlinkat(p->parent.get(), p->entry->c_str(), AT_REMOVEDIR) != 0)
-    return {false, errno == ENOENT ? dos_error::kPathNotFound : dos_error::kAccessDenied};
-  return {true, 0};
+  return DirectoryAnswer(hf::RemoveDirectory(d.root, p->parent, names));
 }
 
 DosAnswer DosFiles::ChangeDirectory(const std::string& path) {
@@ -483,8 +368,7 @@ DosAnswer DosFiles::ChangeDirectory(const std::string& path) {
   if (!p->dosName.empty() && !p->entry) return {false, dos_error::kPathNotFound};  // devices too
   Drive& d = drives_.at(p->drive);
   const std::vector<std::string> names = p->Names();
-  Fd dir(OpenBeneath(d, names, O_PATH | O_DIRECTORY));
-  if (!dir) return {false, dos_error::kPathNotFound};
+  if (!OpenNames(d, names, hf::Use::kDirectory)) return {false, dos_error::kPathNotFound};
   d.cwd = names;
   d.lost = false;
   return {true, 0};
@@ -505,45 +389,41 @@ DosAnswer DosFiles::Open(const std::string& name, uint8_t access) {
   // Looked at first through a handle that opens nothing (no FIFO waits, no
   // device is touched), then opened without waiting and looked at again, in
   // case the entry was swapped in between.
-  auto acceptable = [](int fd, struct stat* st) {
-    return ::fstat(fd, st) == 0 && S_ISREG(st->st_mode) &&
-           static_cast<uint64_t>(st->st_size) < kLargestFile + 1;
+  auto acceptable = [](const std::optional<hf::Info>& info) {
+    return info && info->kind == hf::Kind::kFile && info->size < kLargestFile + 1;
   };
-  Fd look(OpenBeneath(d, names, O_PATH));
+  const hf::Object look = OpenNames(d, names, hf::Use::kLook);
   if (!look) return {false, dos_error::kFileNotFound};  // a link leading outside or nowhere
-  struct stat before, after;
-  if (!acceptable(look.get(), &before)) return {false, dos_error::kAccessDenied};
-  Fd file(OpenBeneath(d, names, O_RDONLY | O_NONBLOCK | O_NOCTTY));
-  if (!file) return {false, errno == ENOENT ? dos_error::kFileNotFound : dos_error::kAccessDenied};
-  if (!acceptable(file.get(), &after) || after.st_ino != before.st_ino ||
-      after.st_dev != before.st_dev)
-    return {false, dos_error::kAccessDenied};
+  const std::optional<hf::Info> before = hf::Look(look);
+  if (!acceptable(before)) return {false, dos_error::kAccessDenied};
+  hf::Fault fault = hf::Fault::kNone;
+  hf::Object file = OpenNames(d, names, hf::Use::kRead, &fault);
+  if (!file)
+    return {false, fault == hf::Fault::kMissing ? dos_error::kFileNotFound
+                                                : dos_error::kAccessDenied};
+  const std::optional<hf::Info> after = hf::Look(file);
+  if (!acceptable(after) || after->id != before->id) return {false, dos_error::kAccessDenied};
   size_t slot = 0;
-  while (slot < handles_.size() && handles_[slot].fd >= 0) ++slot;
+  while (slot < handles_.size() && handles_[slot].file) ++slot;
   if (slot == handles_.size()) return {false, dos_error::kTooManyOpenFiles};
-  ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
-  handles_[slot] = Handle{file.release(), 0};
+  handles_[slot] = Handle{std::move(file), 0};
   return {true, static_cast<uint32_t>(kFirstHandle + slot)};
 }
-
-#endif
 
 DosFiles::Handle* DosFiles::Find(uint16_t handle) {
   if (handle < kFirstHandle || handle - kFirstHandle >= static_cast<int>(handles_.size()))
     return nullptr;
   Handle* h = &handles_[handle - kFirstHandle];
-  return h->fd >= 0 ? h : nullptr;
+  return h->file ? h : nullptr;
 }
 
 const DosFiles::Handle* DosFiles::Find(uint16_t handle) const {
   return const_cast<DosFiles*>(this)->Find(handle);
 }
 
-#ifndef _WIN32
 DosAnswer DosFiles::Close(uint16_t handle) {
   Handle* h = Find(handle);
   if (h == nullptr) return {false, dos_error::kInvalidHandle};
-  ::close(h->fd);
   *h = Handle{};
   return {true, 0};
 }
@@ -555,17 +435,10 @@ DosAnswer DosFiles::Read(uint16_t handle, void* buffer, uint16_t count) {
   Handle* h = Find(handle);
   if (h == nullptr) return {false, dos_error::kInvalidHandle};
   const size_t n = static_cast<size_t>(std::min<uint64_t>(count, kLargestFile - h->position));
-  size_t done = 0;
-  while (done < n) {
-    const ssize_t got = ::pread(h->fd, static_cast<char*>(buffer) + done, n - done,
-                                static_cast<off_t>(h->position) + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return {false, dos_error::kAccessDenied};
-    if (got == 0) break;
-    done += static_cast<size_t>(got);
-  }
-  h->position += static_cast<uint32_t>(done);
-  return {true, static_cast<uint32_t>(done)};
+  const std::optional<size_t> done = hf::ReadAt(h->file, buffer, n, h->position);
+  if (!done) return {false, dos_error::kAccessDenied};
+  h->position += static_cast<uint32_t>(*done);
+  return {true, static_cast<uint32_t>(*done)};
 }
 
 DosAnswer DosFiles::Seek(uint16_t handle, uint32_t offset, SeekFrom from) {
@@ -575,10 +448,10 @@ DosAnswer DosFiles::Seek(uint16_t handle, uint32_t offset, SeekFrom from) {
   if (from == SeekFrom::Current) {
     origin = h->position;
   } else if (from == SeekFrom::End) {
-    struct stat st {};
-    if (::fstat(h->fd, &st) != 0) return {false, dos_error::kAccessDenied};
+    const std::optional<uint64_t> size = hf::SizeOf(h->file);
+    if (!size) return {false, dos_error::kAccessDenied};
     // A file grown past 4 GiB while open ends, for DOS, where reads end.
-    origin = std::min<int64_t>(st.st_size, static_cast<int64_t>(kLargestFile));
+    origin = static_cast<int64_t>(std::min<uint64_t>(*size, kLargestFile));
   }
   // From the current position or the end the offset is signed, as DOS takes
   // CX:DX. A position outside 32 bits is refused rather than wrapped.
@@ -592,8 +465,6 @@ DosAnswer DosFiles::Seek(uint16_t handle, uint32_t offset, SeekFrom from) {
   return {true, h->position};
 }
 
-#endif
-
 std::optional<uint32_t> DosFiles::Position(uint16_t handle) const {
   const Handle* h = Find(handle);
   if (h == nullptr) return std::nullopt;
@@ -602,7 +473,7 @@ std::optional<uint32_t> DosFiles::Position(uint16_t handle) const {
 
 int DosFiles::OpenCount() const {
   int n = 0;
-  for (const Handle& h : handles_) n += h.fd >= 0;
+  for (const Handle& h : handles_) n += h.file ? 1 : 0;
   return n;
 }
 
@@ -610,52 +481,40 @@ std::string DosFiles::CurrentDirectory(char drive) const {
   auto d = drives_.find(UpperAscii(drive));
   if (d == drives_.end()) return {};
   std::string s;
-  for (const std::string& n : d->second.cwd) s += "\\" + *DosName(n);
+  for (const std::string& n : d->second.cwd) s += "\\" + DosNameOf(n).value_or(n);
   return s.empty() ? "\\" : s;
 }
 
-#ifndef _WIN32  // the Harbour binding follows a host directory on POSIX hosts only
 // The host names below a drive's root that lead to hostDir, when DOS can
 // give each of them: its own DOS name but for case, found as itself.
 std::optional<std::vector<std::string>> DosFiles::HostNamesTo(const Drive& d,
                                                               const std::string& hostDir) const {
-  const std::string& root = d.hostRoot;
-  if (d.fd < 0 || !d.onlyEntry.empty() || root.empty()) return std::nullopt;
-  if (hostDir.compare(0, root.size(), root) != 0) return std::nullopt;
-  if (hostDir.size() > root.size() && root != "/" && hostDir[root.size()] != '/')
-    return std::nullopt;
-  std::vector<std::string> names;
-  std::string part;
-  for (size_t i = root.size(); i <= hostDir.size(); ++i) {
-    if (i == hostDir.size() || hostDir[i] == '/') {
-      if (!part.empty()) names.push_back(part);
-      part.clear();
-    } else {
-      part += hostDir[i];
-    }
-  }
+  if (!d.root || !d.onlyEntry.empty() || d.hostRoot.empty()) return std::nullopt;
+  auto names = hf::NamesBelow(d.hostRoot, hostDir);
+  if (!names) return std::nullopt;
   std::vector<std::string> walked;
-  for (size_t i = 0; i < names.size(); ++i) {
-    Fd dir(OpenBeneath(d, walked, O_PATH | O_DIRECTORY));
-    if (!dir || !IsDosName(names[i])) return std::nullopt;
-    auto e = FindEntry(d, dir.get(), i, *DosName(names[i]));
-    if (!e || *e != names[i]) return std::nullopt;
-    walked.push_back(names[i]);
+  for (size_t i = 0; i < names->size(); ++i) {
+    const hf::Object dir = OpenNames(d, walked, hf::Use::kDirectory);
+    const std::string& name = (*names)[i];
+    const std::optional<std::string> dos = DosNameOf(name);
+    if (!dir || !dos) return std::nullopt;
+    auto e = FindEntry(d, dir, i, *dos);
+    if (!e || *e != name) return std::nullopt;
+    walked.push_back(name);
   }
   // The same directory, not one that took its place under the same path.
-  Fd dir(OpenBeneath(d, names, O_PATH | O_DIRECTORY));
-  struct stat there, here;
-  if (!dir || ::fstat(dir.get(), &there) != 0 || ::stat(hostDir.c_str(), &here) != 0 ||
-      there.st_dev != here.st_dev || there.st_ino != here.st_ino)
-    return std::nullopt;
+  const std::optional<hf::Info> there = hf::Look(OpenNames(d, *names, hf::Use::kDirectory));
+  const std::optional<hf::Identity> here = hf::IdentityOf(hostDir);
+  if (!there || !here || there->id != *here) return std::nullopt;
   return names;
 }
 
 bool DosFiles::FollowHostDirectory(const std::string& hostDir) {
+  const std::string plain = hostDir.empty() ? std::string() : hf::CanonicalPath(hostDir);
   char best = 0;
   std::vector<std::string> bestNames;
   for (const auto& [letter, d] : drives_) {
-    auto names = HostNamesTo(d, hostDir);
+    auto names = plain.empty() ? std::nullopt : HostNamesTo(d, plain);
     if (!names) continue;
     const bool better = best == 0 || letter == current_ ||
                         (best != current_ && d.hostRoot.size() > drives_.at(best).hostRoot.size());
@@ -679,13 +538,11 @@ bool DosFiles::FollowHostDirectory(const std::string& hostDir) {
   return true;
 }
 
-int DosFiles::OpenCurrentDirectory() const {
+hf::Object DosFiles::OpenCurrentDirectory() const {
   auto it = drives_.find(current_);
-  if (it == drives_.end() || it->second.lost || it->second.fd < 0) return -1;
-  return OpenBeneath(it->second, it->second.cwd, O_PATH | O_DIRECTORY);
+  if (it == drives_.end() || it->second.lost || !it->second.root) return hf::Object();
+  return OpenNames(it->second, it->second.cwd, hf::Use::kDirectory);
 }
-
-#endif
 
 bool DosFiles::CurrentDirectoryLost() const {
   auto it = drives_.find(current_);

@@ -4,6 +4,8 @@
 // drive letter stands for a host directory, DOS paths resolve against it and
 // against each drive's current directory, and the answers are DOS's own,
 // error codes included. Used by the modelled PC and the host PC alike.
+// The rules are the same on every host; each host gives only the
+// primitives of host_files.h.
 //
 // A drive is a sandbox. Every host step is taken from the drive's directory
 // handle and may not leave it: a path that would lead outside, through
@@ -19,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drives/host_files.h"
 #include "platform/platform.h"
 
 namespace fn {
@@ -36,12 +39,6 @@ constexpr uint16_t kInvalidDrive = 0x0F;
 constexpr uint16_t kCurrentDirectory = 0x10;
 }  // namespace dos_error
 
-// How host paths are resolved below a drive's directory.
-enum class LinkRule : uint8_t {
-  kBeneath,  // openat2 with RESOLVE_BENEATH: relative links that stay inside work
-  kNoLinks,  // where openat2 is missing: a walk that refuses every symbolic link
-};
-
 class DosFiles {
  public:
   // A DOS file position is 32 bits: a file must be shorter than this to be
@@ -57,10 +54,11 @@ class DosFiles {
   DosFiles(const DosFiles&) = delete;
   DosFiles& operator=(const DosFiles&) = delete;
 
-  // DOS's form of one name of a path: trailing blanks dropped, letters in
-  // upper case, the name cut to 8 characters and the extension to 3. None
-  // for a name DOS refuses: an empty name, a second dot, a control
-  // character, 7Fh or one of "*+,/:;<=>?[\]|. "." and ".." stand as they are.
+  // DOS's form of one name of a path (code page 437 bytes): trailing
+  // blanks dropped, letters in upper case as DOS folds the code page (é to
+  // É), the name cut to 8 characters and the extension to 3. None for a
+  // name DOS refuses: an empty name, a second dot, a control character,
+  // 7Fh or one of "*+,/:;<=>?[\]|. "." and ".." stand as they are.
   static std::optional<std::string> DosName(std::string_view given);
   // Whether a name in DOS's form names one of DOS's devices (CON, NUL, AUX,
   // PRN, COM1 to COM4, LPT1 to LPT3), with or without an extension. DOS
@@ -68,8 +66,14 @@ class DosFiles {
   // of that name is made, removed or entered, and the model opens no
   // device: an open is refused with 05h at once.
   static bool IsDeviceName(std::string_view dosName);
-  // Whether a host name can be reached as it stands: it is its own DOS
-  // name but for the case of its letters, and no device's.
+  // The DOS name a host name is reached by: its characters in code page
+  // 437 (the host spells DOS names in Unicode; names in the code page's own
+  // bytes, as 1.0.0 made them on Linux, are taken as they stand), when that
+  // is its own DOS name but for the case of its letters, and no device's.
+  // None for a host name DOS cannot give: longer than 8.3, refused
+  // characters, a character code page 437 does not hold.
+  static std::optional<std::string> DosNameOf(std::string_view hostName);
+  // Whether a host name can be reached as it stands (DosNameOf gives one).
   static bool IsDosName(std::string_view hostName);
   // A DOS name for any host name, for a one-file drive: the name itself
   // where it is a DOS name, else its letters, digits and other characters
@@ -98,7 +102,7 @@ class DosFiles {
 
   // --- For a host program that shares DOS's current directory (Harbour) ---
   // Makes the drive whose directory holds hostDir (an absolute host path
-  // without links, as getcwd gives it) current, with hostDir as its
+  // as the host's current directory gives it) current, with hostDir as its
   // current directory, where DOS's names lead there from the drive's root;
   // the current drive is kept where it holds hostDir too, else the drive
   // with the longest root. Where no drive reaches hostDir (it lies outside
@@ -107,9 +111,9 @@ class DosFiles {
   // (03h) until a change of directory from a root. Answers whether a drive
   // reaches it.
   bool FollowHostDirectory(const std::string& hostDir);
-  // The current drive's current directory, opened O_PATH (for fchdir); -1
-  // when it is lost.
-  int OpenCurrentDirectory() const;
+  // The current drive's current directory, opened for the program to enter
+  // (host_files::EnterDirectory); none when it is lost.
+  host_files::Object OpenCurrentDirectory() const;
   bool CurrentDirectoryLost() const;
   // Whether MakeDirectory gives the host the name in lower case rather than
   // DOS's upper case.
@@ -121,7 +125,7 @@ class DosFiles {
 
  private:
   struct Drive {
-    int fd = -1;                   // the drive's directory (O_PATH); -1: unusable
+    host_files::Object root;       // the drive's directory; none: unusable
     std::string onlyEntry;         // a one-file drive: the host name of its file
     std::string onlyDos;           // and its DOS name
     std::vector<std::string> cwd;  // host names below the root
@@ -129,7 +133,7 @@ class DosFiles {
     bool lost = false;             // the current directory lies where DOS cannot name it
   };
   struct Handle {
-    int fd = -1;
+    host_files::Object file;
     uint32_t position = 0;
   };
   // Where a DOS path leads: the host names of the directories below the
@@ -139,11 +143,10 @@ class DosFiles {
 
   std::optional<Place> Resolve(const std::string& dosPath, uint16_t lastNameError,
                                uint16_t* error) const;
-  int OpenBeneath(const Drive& d, const std::vector<std::string>& names, int flags) const;
-  int OpenChild(const Drive& d, int parentFd, const std::vector<std::string>& names,
-                int flags) const;
-  std::optional<std::string> FindEntry(const Drive& d, int dirFd, size_t depth,
-                                       const std::string& dosName) const;
+  host_files::Object OpenNames(const Drive& d, const std::vector<std::string>& names,
+                               host_files::Use use, host_files::Fault* fault = nullptr) const;
+  std::optional<std::string> FindEntry(const Drive& d, const host_files::Object& dir,
+                                       size_t depth, const std::string& dosName) const;
   std::optional<std::vector<std::string>> HostNamesTo(const Drive& d,
                                                       const std::string& hostDir) const;
   Handle* Find(uint16_t handle);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fnrun/commands.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +9,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "drives/cp437_names.h"
 #include "drives/dos_files.h"
+#include "fnrun/host_files.h"
 #include "fnrun/messages.h"
 #include "fnrun/routine_help.h"
 
@@ -54,32 +55,28 @@ char Mount(Options& o, const fs::path& dirOrFile) {
 std::string DosNameFor(Options& o, const std::string& file) {
   if (file.empty()) throw BadInput("fnrun view needs a FILE, not an empty name");
   const std::string what = "cannot view " + file;
-  struct stat st;
-  if (::stat(file.c_str(), &st) != 0) Refuse(what, errno);
-  if (!S_ISREG(st.st_mode)) throw BadInput(what + ": " + WhatItIs(st.st_mode));
-    // Opened once to learn whether the host lets us read it.
-#ifdef _WIN32
-  const int fd = ::open(file.c_str(), O_RDONLY);  // no FIFO to wait on
-#else
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-#endif
-  if (fd < 0) Refuse(what, errno);
-  ::close(fd);
+  unsigned mode = 0;
+  if (const int error = ModeOf(file, &mode); error != 0) Refuse(what, error);
+  if (!S_ISREG(mode)) throw BadInput(what + ": " + WhatItIs(mode));
+  // Opened once to learn whether the host lets us read it.
+  if (const int error = TryToRead(file); error != 0) Refuse(what, error);
   std::error_code ec;
-  const fs::path host = fs::canonical(fs::absolute(file), ec);
+  const fs::path host = fs::canonical(fs::absolute(HostPath(file)), ec);
   if (ec) Refuse(what, ec.value());
   const fs::path rel = host.lexically_relative(DriveC(o));
   if (!rel.empty() && *rel.begin() != "..") {
     std::string name;
     bool asDos = true;
     for (const fs::path& part : rel) {
-      asDos = asDos && DosFiles::DosName(part.string()) == part.string() &&
-              !DosFiles::IsDeviceName(part.string());  // DOS reaches its device, not the file
-      name += (name.empty() ? "" : "\\") + part.string();
+      // None for a device's name too: DOS reaches its device, not the file.
+      const std::string text = PathText(part);
+      const std::optional<std::string> dos = DosFiles::DosNameOf(text);
+      asDos = asDos && dos && cp437_names::HostSpelling(*dos) == text;
+      if (asDos) name += (name.empty() ? "" : "\\") + *dos;
     }
     if (asDos && name.size() <= kViewerNameMax) return name;
   }
-  return std::string(1, Mount(o, host)) + ":\\" + DosFiles::AliasFor(host.filename().string());
+  return std::string(1, Mount(o, host)) + ":\\" + DosFiles::AliasFor(PathText(host.filename()));
 }
 
 void Row(host::HostPc& pc, int row, const std::string& text, uint8_t attr) {
@@ -236,9 +233,7 @@ std::optional<Command> PlanCommand(Options& o) {
     // Standard input, read to its end into a private folder: the viewer
     // moves back and forth through a file.
     c->folder = std::make_shared<PrivateFolder>();
-#ifdef _WIN32
-    _setmode(STDIN_FILENO, _O_BINARY);  // as it is: no line ends turned, no Ctrl+Z as its end
-#endif
+    ReadStandardInputAsBytes();
     if (!c->folder->Copy("STDIN.TXT", STDIN_FILENO, DosFiles::kLargestFile - 1))
       throw BadInput("standard input is larger than the viewer takes (under 4 GiB)");
     c->file = "standard input";

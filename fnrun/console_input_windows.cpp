@@ -3,7 +3,7 @@
 // (view -): CONIN$ is the console's input whatever standard input is.
 #include <windows.h>
 
-#include "fnrun/fnrun.h"
+#include "fnrun/console_input.h"
 
 namespace fn::fnrun {
 

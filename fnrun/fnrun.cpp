@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fnrun/fnrun.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -16,6 +13,7 @@
 #include "platform/cp437.h"
 #include "program/program_run.h"
 #include "fnrun/commands.h"
+#include "fnrun/console_input.h"
 #include "fnrun/keys.h"
 #include "fnrun/messages.h"
 #include "fnrun/options.h"
@@ -211,16 +209,6 @@ std::string Usage() {
          "Exit status:\n" +
          ExitStatusHelp();
 }
-
-#ifndef _WIN32  // the console's form: console_input_windows.cpp
-bool KeysFromTheTerminal() {
-  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::isatty(fd) != 0 && ::dup2(fd, STDIN_FILENO) == STDIN_FILENO;
-  ::close(fd);
-  return ok;
-}
-#endif
 
 namespace {
 

@@ -24,10 +24,6 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
 inline constexpr const char* kStdinNotATerminal = "standard input is not a terminal";
 
-// Puts the terminal's keys on standard input (the controlling terminal, on
-// Windows the console's input); false when there is none.
-bool KeysFromTheTerminal();
-
 std::string Usage();
 std::string VersionText();
 

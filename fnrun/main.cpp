@@ -1,22 +1,23 @@
 // SPDX-License-Identifier: MIT
-#include <unistd.h>
-
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "host/terminal.h"
+#include "host/console.h"
 #include "fnrun/fnrun.h"
+#include "fnrun/host_files.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  fn::host::Terminal terminal;
-  const bool in = isatty(STDIN_FILENO) != 0, out = isatty(STDOUT_FILENO) != 0;
+  fn::fnrun::SetUpStandardStreams();
+  const std::vector<std::string> args = fn::fnrun::ProgramArguments(argc, argv);
+  const std::unique_ptr<fn::host::Console> terminal = fn::host::MakeUserConsole();
+  const auto [in, out] = fn::host::StandardStreamsOnConsole();
   const char* why = !in && !out ? "standard input and output are not a terminal"
                     : !in       ? fn::fnrun::kStdinNotATerminal
                     : !out      ? "standard output is not a terminal"
                                 : "";
-  int status = fn::fnrun::Main(args, std::cout, std::cerr, &terminal, why);
+  int status = fn::fnrun::Main(args, std::cout, std::cerr, terminal.get(), why);
   // The results themselves are an output: a failed write of them fails the run.
   std::cout.flush();
   if (!std::cout && status == fn::fnrun::kOk) {

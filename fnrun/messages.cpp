@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "fnrun/host_files.h"
 #include "fnrun/options.h"
 
 namespace fn::fnrun {
@@ -37,11 +38,7 @@ constexpr ReasonRow kReasons[] = {
     {ENOENT,       "no such file or directory",                    kBadInput},
     {ENOTDIR,      "a folder on the way is not a directory",       kBadInput},
     {EISDIR,       "it is a directory",                            kBadInput},
-#ifdef _WIN32
-    {ELOOP,        "it is a reparse point (a link, a junction), which fnrun does not follow", kBadInput},
-#else
-    {ELOOP,        "it is a symbolic link, which fnrun does not follow", kBadInput},
-#endif
+    {ELOOP,        kLinkNotFollowed,                               kBadInput},
     {ENAMETOOLONG, "the name is too long",                         kBadInput},
     {EACCES,       "permission denied",                            kFailed},
     {EPERM,        "permission denied",                            kFailed},

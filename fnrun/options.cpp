@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "fnrun/keys.h"
+#include "fnrun/host_files.h"
 #include "fnrun/suggest.h"
 
 namespace fn::fnrun {
@@ -33,16 +34,16 @@ void AddDrive(Options& o, const std::string& v) {
   if (v.size() < 3 || v[1] != '=' || !std::isalpha(static_cast<unsigned char>(v[0])))
     throw BadInput(bad);
   std::error_code ec;
-  const std::filesystem::path dir = std::filesystem::absolute(v.substr(2), ec);
+  const std::filesystem::path dir = std::filesystem::absolute(HostPath(v.substr(2)), ec);
   if (ec || !std::filesystem::is_directory(dir, ec)) throw BadInput(bad);
   o.host.drives[static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])))] = dir;
 }
 
 void SetRoot(Options& o, const std::string& v) {
   std::error_code ec;
-  if (v.empty() || !std::filesystem::is_directory(v, ec))
+  if (v.empty() || !std::filesystem::is_directory(HostPath(v), ec))
     throw BadInput("--root takes an existing directory, not '" + v + "'");
-  o.host.model.root = v;
+  o.host.model.root = HostPath(v);
 }
 
 // The DOS services --fail names, as the fault-injection table names them.

@@ -1,23 +1,29 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The files fnrun makes: its own temporary ones in a private folder, and
-// the outputs the user names. Neither ever writes through a symbolic link.
+// the outputs the user names. Neither ever writes through a link. Each host
+// makes and opens them its own way (outputs_posix.cpp, outputs_windows.cpp,
+// where each says how); what they write is the same.
 //
-// A private folder is made with mkdtemp in $TMPDIR (else /tmp), mode 0700,
-// and its files are created exclusively; the folder and its files are
-// removed when it goes, and also when SIGTERM, SIGHUP, SIGINT or SIGQUIT
-// ends the run, after which the signal takes its default course.
+// A private folder has a name nobody else could have made (mkdtemp in
+// $TMPDIR, else /tmp, mode 0700; on Windows a random name below the user's
+// temporary folder), and its files are created exclusively; the folder and
+// its files are removed when it goes, and also when SIGTERM, SIGHUP, SIGINT
+// or SIGQUIT (on Windows Ctrl+C, Ctrl+Break or closing the console) ends
+// the run, after which the run ends as it would have.
 //
 // An output the user names is opened without following a link at its last
 // name (a link there is refused, since in a shared folder anyone may have
 // planted it) and without making folders; a regular file there is replaced
 // in place, a FIFO or a device is written as it is.
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
+#include "fnrun/host_files.h"
 #include "host/console.h"
 
 namespace fn::fnrun {
@@ -95,6 +101,7 @@ class OutputFile {
 
   std::string path_;
   int fd_ = -1;
+  std::optional<TextWriter> writer_;  // made at the first write
   std::string error_;
   int status_ = 0;
   Buffer buffer_{*this};

@@ -20,7 +20,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "fnrun/files_windows.h"
+#include "fnrun/host_files_windows.h"
 #include "fnrun/messages.h"
 #include "fnrun/options.h"
 #include "fnrun/outputs.h"
@@ -99,7 +99,7 @@ PrivateFolder::PrivateFolder() {
     if (CreateDirectoryW(path.c_str(), nullptr)) break;
     const DWORD e = GetLastError();
     if (e != ERROR_ALREADY_EXISTS || tries == 100)
-      Refuse("cannot make a private folder in " + where.string(), ErrnoOf(e));
+      Refuse("cannot make a private folder in " + PathText(where), ErrnoOf(e));
   }
   // Held without sharing its removal: the folder stays itself while it lives.
   HANDLE folder = CreateFileW(path.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
@@ -108,7 +108,7 @@ PrivateFolder::PrivateFolder() {
   if (folder == INVALID_HANDLE_VALUE) {
     const DWORD e = GetLastError();
     RemoveDirectoryW(path.c_str());
-    Refuse("cannot make a private folder in " + where.string(), ErrnoOf(e));
+    Refuse("cannot make a private folder in " + PathText(where), ErrnoOf(e));
   }
   path_ = fs::path(path);
   std::lock_guard<std::mutex> hold(gLock);
@@ -146,22 +146,22 @@ int PrivateFolder::Create(const std::string& name) {
   const fs::path path = path_ / name;
   std::lock_guard<std::mutex> hold(gLock);
   Slot& s = gSlots[slot_];
-  if (!s.used) throw Failed("cannot make " + path.string() + ": the run is ending");
-  if (s.count == kFilesPerSlot) throw Failed("cannot make " + path.string() + ": too many files");
+  if (!s.used) throw Failed("cannot make " + PathText(path) + ": the run is ending");
+  if (s.count == kFilesPerSlot) throw Failed("cannot make " + PathText(path) + ": too many files");
   HANDLE h = CreateFileW(path.wstring().c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                          FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE) Refuse("cannot make " + path.string(), ErrnoOf(GetLastError()));
+  if (h == INVALID_HANDLE_VALUE) Refuse("cannot make " + PathText(path), ErrnoOf(GetLastError()));
   s.files[s.count++] = h;
   // The descriptor writes through a handle of its own, closed apart.
   HANDLE writer = INVALID_HANDLE_VALUE;
   if (!DuplicateHandle(GetCurrentProcess(), h, GetCurrentProcess(), &writer, GENERIC_WRITE, FALSE,
                        0))
-    Refuse("cannot make " + path.string(), ErrnoOf(GetLastError()));
+    Refuse("cannot make " + PathText(path), ErrnoOf(GetLastError()));
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(writer), _O_BINARY | _O_WRONLY);
   if (fd < 0) {
     CloseHandle(writer);
-    Refuse("cannot make " + path.string(), EMFILE);
+    Refuse("cannot make " + PathText(path), EMFILE);
   }
   return fd;
 }

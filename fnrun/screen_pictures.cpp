@@ -42,7 +42,7 @@ void ShotTaker::Take() {
   if (!error_.empty()) return;
   char name[32];
   std::snprintf(name, sizeof name, "shot-%03d.png", ++count_);
-  const std::string path = (std::filesystem::path(dir_) / name).string();
+  const std::string path = PathText(HostPath(dir_) / name);
   std::string e;
   if (!WriteScreenPng(pc_, path, &e)) error_ = e.empty() ? "cannot write " + path : e;
 }

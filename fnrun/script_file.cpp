@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "fnrun/script_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "fnrun/messages.h"
@@ -40,7 +38,7 @@ LineReader::Got LineReader::Next(std::string_view* line) {
     std::memmove(buffer_, buffer_ + start_, end_ - start_);
     end_ -= start_;
     start_ = 0;
-    const ssize_t n = ::read(fd_, buffer_ + end_, kBufferSize - end_);
+    const long n = Fill();
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return Got::Error;
     if (n == 0) atEnd_ = true;
@@ -48,44 +46,87 @@ LineReader::Got LineReader::Next(std::string_view* line) {
   }
 }
 
-#ifndef _WIN32  // Windows opens its own way: script_file_windows.cpp
-ScriptFile::ScriptFile(const std::string& path) : name_(path == "-" ? "standard input" : path) {
-  const std::string what = "cannot read the statement file " + name_;
-  if (path.empty()) throw BadInput("--script needs a FILE, not an empty name");
-  struct stat st;
-  if (path == "-") {
-    if (::fstat(STDIN_FILENO, &st) != 0) Refuse(what, errno);
-    if (S_ISDIR(st.st_mode)) throw BadInput(what + ": " + WhatItIs(st.st_mode));
-    // A pipe or a terminal is read once, into a file of our own.
-    std::FILE* copy = std::tmpfile();
-    if (copy == nullptr) Refuse("cannot make a temporary file", errno);
-    fd_ = ::dup(fileno(copy));
-    std::fclose(copy);
-    if (fd_ < 0) Refuse("cannot make a temporary file", errno);
-    char buf[1 << 16];
-    for (;;) {
-      const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) Refuse(what, errno);
-      if (n == 0) break;
-      for (ssize_t done = 0; done < n;) {
-        const ssize_t w = ::write(fd_, buf + done, static_cast<size_t>(n - done));
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) Refuse("cannot copy standard input to a temporary file", errno);
-        done += w;
+namespace {
+
+void PutUtf8(char32_t c, char* to, size_t* n) {
+  if (c < 0x80) {
+    to[(*n)++] = static_cast<char>(c);
+  } else if (c < 0x800) {
+    to[(*n)++] = static_cast<char>(0xC0 | c >> 6);
+    to[(*n)++] = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    to[(*n)++] = static_cast<char>(0xE0 | c >> 12);
+    to[(*n)++] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    to[(*n)++] = static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    to[(*n)++] = static_cast<char>(0xF0 | c >> 18);
+    to[(*n)++] = static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    to[(*n)++] = static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    to[(*n)++] = static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+}  // namespace
+
+// Makes the first `raw` bytes of raw_ UTF-8 at end_, keeping at the front
+// what is not yet a whole character unless this is the last of the file.
+size_t LineReader::Decode(size_t raw, bool last) {
+  const bool little = encoding_ == Encoding::Utf16Le;
+  const auto unit = [&](size_t i) -> char32_t {
+    return little ? raw_[i] | raw_[i + 1] << 8 : raw_[i] << 8 | raw_[i + 1];
+  };
+  char* to = buffer_ + end_;
+  size_t made = 0, i = 0;
+  while (i + 2 <= raw) {
+    const char32_t u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF) {
+      if (i + 4 > raw && !last) break;  // its low half comes with the next read
+      const char32_t low = i + 4 <= raw ? unit(i + 2) : 0;
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        PutUtf8(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00), to, &made);
+        i += 4;
+        continue;
       }
     }
-    return;
+    PutUtf8(u >= 0xD800 && u <= 0xDFFF ? kReplacement : u, to, &made);
+    i += 2;
   }
-  // Not held up by a FIFO without a writer: it is refused below.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) Refuse(what, errno);
-  if (::fstat(fd_, &st) != 0) Refuse(what, errno);
-  if (!S_ISREG(st.st_mode)) throw BadInput(what + ": " + WhatItIs(st.st_mode));
-  const int flags = ::fcntl(fd_, F_GETFL);
-  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+  if (last && i < raw) {  // an odd byte at the end
+    PutUtf8(kReplacement, to, &made);
+    i = raw;
+  }
+  held_ = raw - i;
+  std::memmove(raw_, raw_ + i, held_);
+  return made;
 }
-#endif
+
+long LineReader::Fill() {
+  if (encoding_ == Encoding::Utf8) return ::read(fd_, buffer_ + end_, kBufferSize - end_);
+  // The first read, and every read of UTF-16, goes through raw_: at most
+  // 3 bytes of UTF-8 for each 2 read.
+  const size_t room = std::min(sizeof raw_, (kBufferSize - end_) / 3 * 2);
+  const ssize_t n = ::read(fd_, raw_ + held_, room - held_);
+  if (n < 0) return -1;
+  size_t raw = held_ + static_cast<size_t>(n);
+  if (encoding_ == Encoding::Unknown) {
+    const bool le = raw >= 2 && raw_[0] == 0xFF && raw_[1] == 0xFE;
+    const bool be = raw >= 2 && raw_[0] == 0xFE && raw_[1] == 0xFF;
+    if (!le && !be) {
+      encoding_ = Encoding::Utf8;
+      std::memcpy(buffer_ + end_, raw_, raw);
+      return static_cast<long>(raw);
+    }
+    encoding_ = le ? Encoding::Utf16Le : Encoding::Utf16Be;
+    raw -= 2;  // the mark itself is no text
+    std::memmove(raw_, raw_ + 2, raw);
+  }
+  const size_t made = Decode(raw, n == 0);
+  // Nothing whole yet, though more came: read on.
+  if (made == 0 && n > 0) return Fill();
+  return static_cast<long>(made);
+}
 
 ScriptFile::~ScriptFile() {
   if (fd_ >= 0) ::close(fd_);

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Statement files read a line at a time, in a buffer of fixed size, so that
-// a file of any size or shape costs the same memory.
+// a file of any size or shape costs the same memory. A file is UTF-8, or
+// UTF-16 (little or big endian) where it starts with that byte-order mark,
+// as Windows PowerShell 5.1 writes with `>`: it is read as the same text
+// in UTF-8.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -21,19 +24,31 @@ class LineReader {
  public:
   enum class Got { Line, End, TooLong, Error };
   explicit LineReader(int fd) : fd_(fd) {}
-  // The next line, without its LF (a CR before it stays); the last line
-  // needs none. TooLong for a line over the limit, Error with errno set
-  // when a read failed.
+  // The next line in UTF-8, without its LF (a CR before it stays); the
+  // last line needs none. TooLong for a line over the limit (in UTF-8's
+  // bytes), Error with errno set when a read failed. A UTF-16 unit that is
+  // no character (a lone surrogate, a last odd byte) reads as U+FFFD.
   Got Next(std::string_view* line);
   int LineNumber() const { return number_; }
   static constexpr size_t kBufferSize = 4096;
 
  private:
+  enum class Encoding { Unknown, Utf8, Utf16Le, Utf16Be };
+  // Reads more at end_: the bytes as they are, or UTF-16 made UTF-8. The
+  // bytes read, 0 at the end, -1 on an error.
+  long Fill();
+  size_t Decode(size_t raw, bool last);
+
   int fd_;
   char buffer_[kBufferSize];
   size_t start_ = 0, end_ = 0;
   bool atEnd_ = false;
   int number_ = 0;
+  Encoding encoding_ = Encoding::Unknown;
+  // UTF-16 as read: at most 2 bytes of UTF-8 room for each 3 read, so what
+  // one read brings always fits.
+  unsigned char raw_[kBufferSize / 3 * 2];
+  size_t held_ = 0;  // bytes at raw_'s front not yet a whole character
 };
 
 // A statement file opened for reading: "-" is standard input, which is

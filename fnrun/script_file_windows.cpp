@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "fnrun/files_windows.h"
+#include "fnrun/host_files_windows.h"
 #include "fnrun/messages.h"
 #include "fnrun/options.h"
 #include "fnrun/script_file.h"

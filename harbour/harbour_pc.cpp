@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "harbour/harbour_pc.h"
 
+#include <optional>
+#include <string>
+
 #include "hbapi.h"
-#include "hbapicdp.h"
 #include "hbapigt.h"
 #include "hbgtcore.h"
 #include "hbset.h"
@@ -12,29 +14,31 @@
 #include "host/compose.h"
 #include "host/keyboard.h"
 #include "drives/dos_files.h"
-#include "harbour/process_directory.h"
+#include "drives/host_files.h"
+#include "platform/cp437_codes.h"
 #include "platform/pc.h"
 
 namespace fn::harbour {
 
 namespace {
 
-// Code page 437 as Harbour knows it; characters 0 to 31 and 127 stay
-// themselves on Harbour's screen, as @ ... SAY leaves them.
-PHB_CODEPAGE Cp437() {
-  static PHB_CODEPAGE cdp = hb_cdpFind("EN");
-  return cdp;
-}
-
+// Harbour's screen holds Unicode; the PC's cells code page 437, through the
+// one table. Codes 0 to 127 stay themselves, as @ ... SAY leaves them.
 HB_USHORT ToScreen(uint8_t code) {
-  PHB_CODEPAGE cdp = Cp437();
-  return cdp != nullptr ? hb_cdpGetU16(cdp, code) : code;
+  return static_cast<HB_USHORT>(code < 0x80 ? code : Cp437ToUnicode(code));
 }
 
+// A character without a code (a program's Cyrillic) reads as `?`, as
+// Harbour's own screen functions read it in code page 437.
 uint8_t FromScreen(HB_USHORT wc) {
   if (wc < 0x80) return static_cast<uint8_t>(wc);
-  PHB_CODEPAGE cdp = Cp437();
-  return cdp != nullptr ? hb_cdpGetUC(cdp, wc, '?') : '?';
+  uint8_t code = '?';
+  return UnicodeToCp437(wc, &code) ? code : static_cast<uint8_t>('?');
+}
+
+// A key's character code from Harbour: Unicode, or a byte of code page 437.
+char32_t KeyCharacter(char32_t c, bool unicode) {
+  return unicode || c < 0x80 || c > 0xFF ? c : Cp437ToUnicode(static_cast<uint8_t>(c));
 }
 
 bool TextMode(uint8_t mode) { return mode <= 3 || mode == kMonoMode; }
@@ -115,10 +119,7 @@ bool KeyFromStandard(int code, Key* key) {
     }
   if (code < 0 || code > 0xFF) return false;
   // Esc, Enter, Tab, Backspace and the characters, the PC's own codes.
-  PHB_CODEPAGE cdp = Cp437();
-  const char32_t c = code < 0x80 || cdp == nullptr ? static_cast<char32_t>(code)
-                                                   : hb_cdpGetU16(cdp, static_cast<HB_UCHAR>(code));
-  auto k = host::KeyFromChar(c);
+  auto k = host::KeyFromChar(KeyCharacter(static_cast<char32_t>(code), false));
   if (!k) return false;
   *key = *k;
   return true;
@@ -162,9 +163,7 @@ bool KeyFromHarbour(int code, Key* key) {
     return true;
   }
   if (character) {
-    char32_t c = static_cast<char32_t>(value);
-    if (!HB_INKEY_ISUNICODE(code) && c >= 0x80 && Cp437() != nullptr)
-      c = hb_cdpGetU16(Cp437(), static_cast<HB_UCHAR>(c));
+    char32_t c = KeyCharacter(static_cast<char32_t>(value), HB_INKEY_ISUNICODE(code));
     // Ctrl with a letter is its control character: Ctrl+C is 03h with the
     // scan code of C, apart from PgDn.
     if (mods.ctrl && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) c &= 0x1F;
@@ -244,10 +243,14 @@ void HarbourPc::SetDrives(std::map<char, std::filesystem::path> drives) {
 // changed since DOS last took it (another path, or another directory at
 // the same path).
 void HarbourPc::FollowHarbour() {
-  const ProcessDirectory now = CurrentProcessDirectory();
-  if (!now.key.empty() && now.key == followed_) return;
-  Files().FollowHostDirectory(now.path);
-  followed_ = now.key;
+  const std::string cwd = host_files::CurrentDirectory();
+  const std::optional<host_files::Identity> id = host_files::IdentityOf(cwd);
+  std::string now;
+  if (!cwd.empty() && id)
+    now = cwd + '\0' + std::to_string(id->volume) + ':' + std::to_string(id->index);
+  if (!now.empty() && now == followed_) return;
+  Files().FollowHostDirectory(cwd);
+  followed_ = now;
 }
 
 DosAnswer HarbourPc::MakeDirectory(const char* path) {
@@ -271,7 +274,9 @@ DosAnswer HarbourPc::ChangeDirectory(const char* path) {
   FollowHarbour();
   DosAnswer answer = HostPc::ChangeDirectory(path);
   if (!answer.ok) return answer;
-  const bool moved = MoveProcessTo(Files());
+  // fchdir on POSIX hosts; another drive: Harbour stays.
+  const host_files::Object dir = Files().OpenCurrentDirectory();
+  const bool moved = !dir || host_files::EnterDirectory(dir);
   followed_.clear();
   if (!moved) {
     FollowHarbour();

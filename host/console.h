@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Where the host PC shows its display and reads its keys: the user's
-// terminal, or in tests a stand-in.
+// console, or in tests a stand-in. Each host has its own console behind
+// this interface: the terminal (console_posix.h) and the Windows console
+// (console_windows.h); the build links the one of the host it is for.
+#include <memory>
 
 #include "platform/error.h"
 #include "model/model_pc.h"
@@ -29,5 +32,17 @@ class Console {
   // Gives the terminal back as it was found; harmless when not taken over.
   virtual void Restore() = 0;
 };
+
+// Whether standard input and standard output are the user's console: a
+// terminal, on Windows a console (which NUL, a file or a pipe is not).
+struct StandardStreams {
+  bool input = false;
+  bool output = false;
+};
+StandardStreams StandardStreamsOnConsole();
+
+// The console of the user running the program, not taken over until its
+// first Show: the terminal on POSIX, the console on Windows.
+std::unique_ptr<Console> MakeUserConsole();
 
 }  // namespace fn::host

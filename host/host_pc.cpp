@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "host/host_pc.h"
 
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
-
 #include <algorithm>
 #include <cstring>
 #include <thread>
+
+#include "host/file_limit.h"
 
 namespace fn::host {
 
@@ -216,22 +214,11 @@ void HostPc::Pace(double seconds) {
 }
 
 // DOS 67h as the process's limit of open files: a count up to DOS's 20 is
-// granted as it stands; a larger one becomes the limit, or is refused as DOS
-// refuses it, for want of memory, when the system's hard limit is lower.
+// granted as it stands; a larger one becomes the host's limit.
 DosAnswer HostPc::SetHandleCount(uint16_t count) {
   if (console_ == nullptr) return ModelPc::SetHandleCount(count);
   if (count <= kDosDefaultHandles) return {true, 0};
-#ifdef _WIN32
-  return {true, 0};  // Windows sets no limit of open files that a DOS count reaches
-#else
-  struct rlimit limit;
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return {false, dos_error::kInsufficientMemory};
-  if (limit.rlim_max != RLIM_INFINITY && count > limit.rlim_max)
-    return {false, dos_error::kInsufficientMemory};
-  limit.rlim_cur = count;
-  if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return {false, dos_error::kInsufficientMemory};
-  return {true, 0};
-#endif
+  return SetOpenFileLimit(count);
 }
 
 uint16_t HostPc::MouseReset() {

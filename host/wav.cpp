@@ -1,34 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "host/wav.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
 namespace fn::host {
-
-#ifdef _WIN32
-// msvcrt's tmpfile() makes its file in the root of the current drive,
-// where a user may not write: the spool goes to the user's temporary
-// folder instead, under a name Windows makes unique, deleted on close.
-static std::FILE* OpenSpool() {
-  wchar_t dir[MAX_PATH + 1];
-  wchar_t name[MAX_PATH + 1];
-  const DWORD n = GetTempPathW(MAX_PATH + 1, dir);
-  if (n == 0 || n > MAX_PATH || GetTempFileNameW(dir, L"fnr", 0, name) == 0) return nullptr;
-  std::FILE* f = _wfopen(name, L"w+bTD");
-  if (f == nullptr) DeleteFileW(name);
-  return f;
-}
-#else
-static std::FILE* OpenSpool() { return std::tmpfile(); }
-#endif
-
-TempSpool::TempSpool() : file_(OpenSpool()) {}
 
 namespace {
 
@@ -43,27 +20,6 @@ void Put16(std::string& s, uint16_t v) {
 }
 
 }  // namespace
-
-TempSpool::~TempSpool() {
-  if (file_ != nullptr) std::fclose(file_);
-}
-
-void TempSpool::Write(const void* data, size_t size) {
-  if (file_ == nullptr || std::fwrite(data, 1, size, file_) != size) failed_ = true;
-  size_ += size;
-}
-
-bool TempSpool::CopyTo(std::ostream& out) {
-  if (file_ == nullptr || failed_ || std::fflush(file_) != 0) return false;
-  std::rewind(file_);
-  char buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0)
-    out.write(buf, static_cast<std::streamsize>(n));
-  const bool ok = !std::ferror(file_);
-  std::fseek(file_, 0, SEEK_END);
-  return ok && out.good();
-}
 
 void WavRecorder::Add(const ToneSpan& span) {
   elapsed_ += span.seconds;

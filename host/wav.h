@@ -5,37 +5,16 @@
 // as the track hands them on and spooled to a temporary file, so recording
 // a long run takes no more memory than a short one.
 #include <cstdint>
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "host/speaker.h"
+#include "host/temp_spool.h"
 
 namespace fn::host {
 
 constexpr int kWavRate = 48000;
-
-// A temporary file that output is written to as it is made, and copied to
-// where it belongs at the end. Gone when it goes.
-class TempSpool {
- public:
-  TempSpool();
-  ~TempSpool();
-  TempSpool(const TempSpool&) = delete;
-  TempSpool& operator=(const TempSpool&) = delete;
-
-  void Write(const void* data, size_t size);
-  uint64_t Size() const { return size_; }
-  // Copies everything written; false when a write to the spool failed or
-  // the copy did.
-  bool CopyTo(std::ostream& out);
-
- private:
-  std::FILE* file_;
-  uint64_t size_ = 0;
-  bool failed_ = false;
-};
 
 class WavRecorder {
  public:

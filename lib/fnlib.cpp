@@ -4,11 +4,17 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
 #include <vector>
 
 #include "frame/value.h"
 #include "host/host_pc.h"
-#include "host/terminal.h"
+#include "host/console.h"
+#include "platform/cp437.h"
+#include "platform/key_names.h"
 #include "program/program_run.h"
 #include "statement/number.h"
 
@@ -114,6 +120,36 @@ class PublicFrame final : public fn::RunTime {
 
 }  // namespace
 
+Error::~Error() = default;
+
+UnknownRoutine::UnknownRoutine(const std::string& name)
+    : std::invalid_argument("unknown routine " + name) {}
+UnknownRoutine::~UnknownRoutine() = default;
+
+UnknownKey::UnknownKey(const std::string& name) : std::invalid_argument("unknown key name " + name) {}
+UnknownKey::~UnknownKey() = default;
+
+BadOptions::BadOptions(const std::string& why) : std::invalid_argument(why) {}
+BadOptions::~BadOptions() = default;
+
+NotCp437::NotCp437(const std::string& why) : std::invalid_argument(why) {}
+NotCp437::~NotCp437() = default;
+
+NoMoreKeys::NoMoreKeys() : std::runtime_error("a routine waits for a key and no key is left") {}
+NoMoreKeys::~NoMoreKeys() = default;
+
+TerminalError::TerminalError(const std::string& why) : std::runtime_error(why) {}
+TerminalError::~TerminalError() = default;
+
+std::string ToCp437(std::string_view utf8) {
+  std::string out;
+  std::string refused;
+  if (!fn::Utf8ToCp437Exact(utf8, &out, &refused)) throw NotCp437(refused);
+  return out;
+}
+
+std::string ToUtf8(std::string_view cp437) { return fn::Cp437TextToUtf8(cp437); }
+
 Value Value::Character(std::string_view text) {
   Value v;
   v.kind_ = Kind::Character;
@@ -158,23 +194,61 @@ const char* Routine::Name() const {
   return entry_ == nullptr ? "" : static_cast<const fn::Routine*>(entry_)->name;
 }
 
+namespace {
+
+// Options::root is UTF-8 on every host, whatever the system's own code page.
+std::filesystem::path RootOf(const Options& o) {
+  const std::u8string root(o.root.begin(), o.root.end());
+  std::error_code ec;
+  const std::filesystem::path path(root);
+  if (o.root.empty() || !std::filesystem::is_directory(path, ec))
+    throw BadOptions("Options::root takes an existing directory, not '" + o.root + "'");
+  return path;
+}
+
+}  // namespace
+
 struct Run::Impl {
   explicit Impl(const Options& o) : pc(Settings(o)), run(pc) {}
 
   fn::host::HostSettings Settings(const Options& o) {
     fn::host::HostSettings s;
     s.model.mode = o.mode;
-    s.model.root = o.root;
+    s.model.root = RootOf(o);
     s.model.dosVersion = o.dosVersion;
     s.model.station = o.station;
-    if (o.host && isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0) {
-      terminal = std::make_unique<fn::host::Terminal>();
+    const fn::host::StandardStreams on = fn::host::StandardStreamsOnConsole();
+    if (o.host && on.input && on.output) {
+      terminal = fn::host::MakeUserConsole();
       s.console = terminal.get();
     }
     return s;
   }
 
-  std::unique_ptr<fn::host::Terminal> terminal;  // before pc: pc shows on it
+  // What the program printed so far reaches its screen before the terminal
+  // is taken, not the PC's screen after.
+  void BeforeTakingTheTerminal() {
+    if (!terminal || terminal->Active()) return;
+    std::cout.flush();
+    std::fflush(stdout);
+  }
+
+  // The terminal failed: it is given back, and the caller hears of it.
+  [[noreturn]] void TerminalFailed(const std::exception& e) {
+    CloseFilesLeftOpen();
+    if (terminal) terminal->Restore();
+    throw TerminalError(e.what());
+  }
+
+  // No routine holds a file between calls; one stopped inside (FNVIEW at
+  // its keys) would, and its handles would run out over a long session.
+  void CloseFilesLeftOpen() {
+    fn::DosFiles& files = pc.Files();
+    for (uint32_t h = 0; files.OpenCount() > 0 && h <= 0xFFFF; ++h)
+      files.Close(static_cast<uint16_t>(h));
+  }
+
+  std::unique_ptr<fn::host::Console> terminal;  // before pc: pc shows on it
   fn::host::HostPc pc;
   fn::ProgramRun run;
   const fn::RoutineTable& table = fn::ProgramRun::Table();  // kept: a call by name looks here
@@ -194,10 +268,26 @@ struct Run::Impl {
 Run::Run(const Options& options) : impl_(std::make_unique<Impl>(options)) {}
 
 Run::~Run() {
-  if (impl_->terminal) impl_->terminal->Restore();
+  if (impl_ && impl_->terminal) impl_->terminal->Restore();
+}
+
+Run::Run(Run&&) noexcept = default;
+
+Run& Run::operator=(Run&& other) noexcept {
+  if (this != &other) {
+    if (impl_ && impl_->terminal) impl_->terminal->Restore();
+    impl_ = std::move(other.impl_);
+  }
+  return *this;
 }
 
 Routine Run::Find(std::string_view name) { return Routine(fn::ProgramRun::Table().Find(name)); }
+
+std::vector<std::string> Run::Routines() {
+  std::vector<std::string> names;
+  for (const fn::Routine* r : fn::ProgramRun::Table().All()) names.emplace_back(r->name);
+  return names;
+}
 
 namespace {
 [[noreturn, gnu::cold, gnu::noinline]] void ThrowUnknown(std::string_view name) {
@@ -209,17 +299,22 @@ Value Run::Call(Routine routine, std::span<const Value> args) {
   if (!routine) ThrowUnknown("(none)");
   const auto& entry = *static_cast<const fn::Routine*>(routine.entry_);
   Value result;  // one return of one object: built in the caller's place
+  Impl& impl = *impl_;
+  impl.BeforeTakingTheTerminal();
   try {
     if (entry.form == fn::Form::Plain) {
       PublicFrame frame(args, result);
-      impl_->run.Invoke(entry, frame);
+      impl.run.Invoke(entry, frame);
     } else {
-      impl_->CallReference(entry, args);  // the reference form gives NIL
+      impl.CallReference(entry, args);  // the reference form gives NIL
     }
+    impl.pc.StatementEnded();
   } catch (const fn::NoMoreKeys&) {
+    impl.CloseFilesLeftOpen();
     throw NoMoreKeys();
+  } catch (const fn::host::TerminalError& e) {
+    impl.TerminalFailed(e);
   }
-  impl_->pc.StatementEnded();
   return result;
 }
 
@@ -254,16 +349,59 @@ std::string Run::RowText(int row) const {
   return text;
 }
 
+std::string Run::ScreenRowUtf8(int row) const {
+  if (row < 0 || row >= kRows) return "";
+  return fn::Cp437ScreenToUtf8(RowText(row));
+}
+
 void Run::Say(int row, int column, std::string_view text, uint8_t attribute) {
   if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
+  impl_->BeforeTakingTheTerminal();
   impl_->pc.Say(row, column, std::string(text), attribute);
-  impl_->pc.StatementEnded();
+  try {
+    impl_->pc.StatementEnded();
+  } catch (const fn::host::TerminalError& e) {
+    impl_->TerminalFailed(e);
+  }
 }
 
 uint8_t Run::VideoMode() const { return impl_->pc.Mode(); }
 
 void Run::PushKey(uint8_t ascii, uint8_t scan, bool shift) {
   impl_->pc.PushKey({ascii, scan, shift});
+}
+
+void Run::PushKeys(std::string_view names) {
+  std::vector<fn::Key> keys;
+  size_t i = 0;
+  while (i < names.size()) {
+    if (names[i] == ' ' || names[i] == '\t') {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < names.size() && names[end] != ' ' && names[end] != '\t') ++end;
+    fn::Key key;
+    if (!fn::KeyNamed(names.data() + i, end - i, &key))
+      throw UnknownKey(std::string(names.substr(i, end - i)));
+    keys.push_back(key);
+    i = end;
+  }
+  for (const fn::Key& key : keys) impl_->pc.PushKey(key);
+}
+
+void Run::Suspend() {
+  if (impl_->terminal) impl_->terminal->Restore();
+}
+
+void Run::Resume() {
+  if (!impl_->terminal || impl_->terminal->Active()) return;
+  impl_->BeforeTakingTheTerminal();
+  try {
+    impl_->terminal->Show(impl_->pc);
+  } catch (const fn::host::TerminalError& e) {
+    impl_->TerminalFailed(e);
+  }
 }
 
 }  // namespace fnlib

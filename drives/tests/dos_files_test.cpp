@@ -1,21 +1,18 @@
 // SPDX-License-Identifier: MIT
+// DOS's drives on every host: the same table of requests with the same
+// answers, error codes included. Only the fixtures differ by host
+// (fixture.h); cases only one host can make are in dos_files_posix_test.cpp.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "drives/dos_files.h"
+#include "drives/tests/fixture.h"
 #include "model/model_pc.h"
 #include "platform/testing/temp_dir.h"
 
@@ -26,36 +23,121 @@ namespace fs = std::filesystem;
 
 using test::TempDir;
 
+constexpr uint16_t kOk = 0;
+
+// One request with the answer it must get: kOk, or DOS's error code.
+struct Request {
+  const char* op;  // mkdir, rmdir, chdir or open
+  const char* path;
+  uint16_t want;
+};
+
+// Runs a request; an open that succeeds is closed again, a change of
+// directory undone.
+DosAnswer Do(DosFiles& dos, const Request& r) {
+  const std::string op = r.op;
+  if (op == "mkdir") return dos.MakeDirectory(r.path);
+  if (op == "rmdir") return dos.RemoveDirectory(r.path);
+  if (op == "chdir") {
+    const std::string before = dos.CurrentDirectory(dos.CurrentDrive());
+    DosAnswer a = dos.ChangeDirectory(r.path);
+    dos.ChangeDirectory(before);
+    return a;
+  }
+  DosAnswer a = dos.Open(r.path, 0);
+  if (a.ok) dos.Close(static_cast<uint16_t>(a.value));
+  return a;
+}
+
+template <size_t N>
+void Expect(DosFiles& dos, const Request (&requests)[N]) {
+  for (const Request& r : requests) {
+    const DosAnswer a = Do(dos, r);
+    EXPECT_EQ(a.ok, r.want == kOk) << r.op << " " << r.path;
+    if (!a.ok) {
+      EXPECT_EQ(a.value, r.want) << r.op << " " << r.path;
+    }
+  }
+}
+
+size_t Entries(const fs::path& dir) {
+  return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+std::set<std::string> NamesIn(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir))
+    names.insert(e.path().filename().string());
+  return names;
+}
+
+std::string ReadAll(DosFiles& dos, const std::string& path) {
+  DosAnswer a = dos.Open(path, 0);
+  if (!a.ok) return "(" + std::to_string(a.value) + ")";
+  char buf[64];
+  DosAnswer r = dos.Read(static_cast<uint16_t>(a.value), buf, sizeof buf);
+  dos.Close(static_cast<uint16_t>(a.value));
+  return std::string(buf, r.ok ? r.value : 0);
+}
+
+// --- Paths ---
+
 TEST(DosFiles, PathRules) {
   TempDir c;
   c.Write("Ledger/Report.Txt", "hello");
+  c.Write("DATA.TXT", "data");
   fs::create_directories(c.Path() / "Ledger" / "sub");
   DosFiles dos({{'C', c.Path()}});
-  struct Case {
-    const char* path;
-    bool opens;
-  } cases[] = {
-      {"LEDGER\\REPORT.TXT", true},
-      {"ledger/report.txt", true},
-      {"C:\\LEDGER\\REPORT.TXT", true},
-      {"c:ledger\\report.txt", true},
-      {"\\..\\..\\LEDGER\\REPORT.TXT", true},  // .. stops at the root
-      {"LEDGER\\SUB\\..\\REPORT.TXT", true},
-      {"LEDGER\\.\\REPORT.TXT", true},
-      {"LEDGER\\NOPE.TXT", false},
-      {"D:\\LEDGER\\REPORT.TXT", false},
-      {"", false},
-      {"LEDGER", false},  // a directory
+  const Request cases[] = {
+      {"open", "LEDGER\\REPORT.TXT", kOk},
+      {"open", "ledger/report.txt", kOk},
+      {"open", "C:\\LEDGER\\REPORT.TXT", kOk},
+      {"open", "c:ledger\\report.txt", kOk},
+      {"open", "\\..\\..\\LEDGER\\REPORT.TXT", kOk},  // .. stops at the root
+      {"open", "C:\\LEDGER\\..\\LEDGER\\REPORT.TXT", kOk},
+      {"open", "LEDGER\\SUB\\..\\REPORT.TXT", kOk},
+      {"open", "LEDGER\\.\\REPORT.TXT", kOk},
+      {"open", "IN.TXT\\..\\DATA.TXT", kOk},  // .. drops the name before it, whatever it is
+      {"open", "LEDGER\\NOPE.TXT", dos_error::kFileNotFound},
+      {"open", "NOPE.TXT", dos_error::kFileNotFound},
+      {"open", "NODIR\\NOPE.TXT", dos_error::kPathNotFound},
+      {"open", "D:\\LEDGER\\REPORT.TXT", dos_error::kInvalidDrive},
+      {"open", "", dos_error::kPathNotFound},
+      {"open", "LEDGER", dos_error::kAccessDenied},  // a directory
+      {"open", "\\", dos_error::kAccessDenied},      // the root
+      // A ':' after the drive (an alternate data stream on Windows) is no
+      // part of a name.
+      {"open", "DATA.TXT:STREAM", dos_error::kFileNotFound},
+      {"open", "DATA.TXT::$DATA", dos_error::kFileNotFound},
+      {"open", "C:DATA.TXT:X", dos_error::kFileNotFound},
   };
-  for (const Case& k : cases) {
-    DosAnswer a = dos.Open(k.path, 0);
-    EXPECT_EQ(a.ok, k.opens) << k.path;
-    if (a.ok) dos.Close(static_cast<uint16_t>(a.value));
-  }
-  EXPECT_EQ(dos.Open("D:\\X", 0).value, dos_error::kInvalidDrive);
-  EXPECT_EQ(dos.Open("NOPE.TXT", 0).value, dos_error::kFileNotFound);
-  EXPECT_EQ(dos.Open("NODIR\\NOPE.TXT", 0).value, dos_error::kPathNotFound);
-  EXPECT_EQ(dos.Open("LEDGER", 0).value, dos_error::kAccessDenied);
+  Expect(dos, cases);
+  EXPECT_EQ(dos.Open("LEDGER\\REPORT.TXT", 1).value, dos_error::kAccessDenied);  // read only
+  EXPECT_EQ(dos.Open("LEDGER\\REPORT.TXT", 3).value, dos_error::kInvalidAccess);
+  EXPECT_EQ(dos.OpenCount(), 0);
+}
+
+// However many ".." a path has, it stays on the drive: a file beside the
+// drive's directory is not reached, and what is made lands inside.
+TEST(DosFiles, DotDotNeverLeavesTheDrive) {
+  TempDir outer;
+  outer.Write("SECRET.TXT", "outside");
+  outer.Write("DRIVE/IN.TXT", "inside");
+  DosFiles dos({{'C', outer.Path() / "DRIVE"}});
+  const Request cases[] = {
+      {"open", "..\\SECRET.TXT", dos_error::kFileNotFound},
+      {"open", "\\..\\SECRET.TXT", dos_error::kFileNotFound},
+      {"open", "C:..\\..\\SECRET.TXT", dos_error::kFileNotFound},
+      {"open", "../SECRET.TXT", dos_error::kFileNotFound},
+      {"open", "IN.TXT\\..\\..\\SECRET.TXT", dos_error::kFileNotFound},
+      {"open", "..\\IN.TXT", kOk},
+  };
+  Expect(dos, cases);
+  EXPECT_TRUE(dos.ChangeDirectory("..").ok);
+  EXPECT_EQ(dos.CurrentDirectory('C'), "\\");
+  EXPECT_TRUE(dos.MakeDirectory("..\\MADE").ok);  // made in the root
+  EXPECT_TRUE(fs::is_directory(outer.Path() / "DRIVE" / "MADE"));
+  EXPECT_FALSE(fs::exists(outer.Path() / "MADE"));
 }
 
 TEST(DosFiles, DirectoriesAnswerAsDos) {
@@ -63,24 +145,36 @@ TEST(DosFiles, DirectoriesAnswerAsDos) {
   c.Write("FULL/a.txt", "x");
   DosFiles dos({{'C', c.Path()}});
   EXPECT_TRUE(dos.MakeDirectory("Ledger").ok);
-  EXPECT_TRUE(fs::is_directory(c.Path() / "LEDGER"));  // made in upper case, as DOS makes it
+  EXPECT_EQ(NamesIn(c.Path()).count("LEDGER"), 1u);  // made in upper case, as DOS makes it
   EXPECT_EQ(dos.MakeDirectory("LEDGER").value, dos_error::kAccessDenied);  // exists
+  EXPECT_EQ(dos.MakeDirectory("FULL\\A.TXT").value, dos_error::kAccessDenied);  // a file's name
   EXPECT_EQ(dos.MakeDirectory("NO\\NEW").value, dos_error::kPathNotFound);
+  EXPECT_EQ(dos.MakeDirectory("\\").value, dos_error::kAccessDenied);  // the root
   EXPECT_EQ(dos.RemoveDirectory("FULL").value, dos_error::kAccessDenied);  // not empty
+  EXPECT_TRUE(fs::exists(c.Path() / "FULL" / "a.txt"));
+  EXPECT_EQ(dos.RemoveDirectory("FULL\\A.TXT").value, dos_error::kAccessDenied);  // a file
+  EXPECT_TRUE(fs::exists(c.Path() / "FULL" / "a.txt"));
+  EXPECT_EQ(dos.RemoveDirectory("\\").value, dos_error::kAccessDenied);
   EXPECT_EQ(dos.RemoveDirectory("MISSING").value, dos_error::kPathNotFound);
+  EXPECT_EQ(dos.RemoveDirectory("NO\\MISSING").value, dos_error::kPathNotFound);
   EXPECT_EQ(dos.ChangeDirectory("MISSING").value, dos_error::kPathNotFound);
+  EXPECT_EQ(dos.ChangeDirectory("FULL\\A.TXT").value, dos_error::kPathNotFound);  // no directory
   EXPECT_TRUE(dos.ChangeDirectory("ledger").ok);
   EXPECT_EQ(dos.CurrentDirectory('C'), "\\LEDGER");
   EXPECT_EQ(dos.RemoveDirectory("\\LEDGER").value, dos_error::kCurrentDirectory);
   EXPECT_TRUE(dos.MakeDirectory("INNER").ok);  // relative to the current directory
   EXPECT_TRUE(fs::is_directory(c.Path() / "LEDGER" / "INNER"));
-  EXPECT_TRUE(dos.ChangeDirectory("..").ok);
+  EXPECT_TRUE(dos.ChangeDirectory("INNER").ok);
+  EXPECT_EQ(dos.RemoveDirectory("\\LEDGER").value, dos_error::kCurrentDirectory);  // holds it
+  EXPECT_TRUE(dos.ChangeDirectory("..\\..").ok);
   EXPECT_TRUE(dos.ChangeDirectory("..").ok);  // already at the root
   EXPECT_EQ(dos.CurrentDirectory('C'), "\\");
   EXPECT_TRUE(dos.RemoveDirectory("LEDGER\\INNER").ok);
   EXPECT_TRUE(dos.RemoveDirectory("LEDGER").ok);
   EXPECT_FALSE(fs::exists(c.Path() / "LEDGER"));
   EXPECT_EQ(dos.MakeDirectory("E:\\X").value, dos_error::kInvalidDrive);
+  EXPECT_EQ(dos.RemoveDirectory("E:\\X").value, dos_error::kInvalidDrive);
+  EXPECT_EQ(dos.ChangeDirectory("E:\\X").value, dos_error::kInvalidDrive);
 }
 
 TEST(DosFiles, TrailingBlanksOfANameAreDropped) {
@@ -88,7 +182,8 @@ TEST(DosFiles, TrailingBlanksOfANameAreDropped) {
   DosFiles dos({{'C', c.Path()}});
   EXPECT_TRUE(dos.MakeDirectory("LEDGER  ").ok);
   EXPECT_TRUE(fs::is_directory(c.Path() / "LEDGER"));
-  EXPECT_TRUE(dos.ChangeDirectory("ledger ").ok);
+  EXPECT_TRUE(dos.ChangeDirectory("ledger \\ ").ok);
+  EXPECT_EQ(dos.CurrentDirectory('C'), "\\LEDGER");
 }
 
 TEST(DosFiles, SecondDriveHasItsOwnRootAndCurrentDirectory) {
@@ -99,9 +194,10 @@ TEST(DosFiles, SecondDriveHasItsOwnRootAndCurrentDirectory) {
   EXPECT_EQ(dos.CurrentDirectory('D'), "\\DATA");
   EXPECT_EQ(dos.CurrentDirectory('C'), "\\");
   EXPECT_EQ(dos.CurrentDrive(), 'C');  // changing a directory never changes the drive
-  DosAnswer a = dos.Open("D:X.TXT", 0);
-  EXPECT_TRUE(a.ok);
+  EXPECT_EQ(ReadAll(dos, "D:X.TXT"), "x");
+  EXPECT_EQ(ReadAll(dos, "d:\\data\\x.txt"), "x");
   EXPECT_FALSE(dos.Open("D:..\\..\\..\\x.txt", 0).ok);
+  EXPECT_EQ(dos.Open("X.TXT", 0).value, dos_error::kFileNotFound);  // C: is another drive
 }
 
 TEST(DosFiles, HandlesReadSeekAndClose) {
@@ -110,10 +206,12 @@ TEST(DosFiles, HandlesReadSeekAndClose) {
   DosFiles dos({{'C', c.Path()}}, 2);
   DosAnswer h = dos.Open("F.TXT", 0);
   ASSERT_TRUE(h.ok);
+  EXPECT_EQ(h.value, 5u);  // the first handle after DOS's own five
   const uint16_t fh = static_cast<uint16_t>(h.value);
   char buf[16] = {};
   EXPECT_EQ(dos.Read(fh, buf, 4).value, 4u);
   EXPECT_EQ(std::string(buf, 4), "0123");
+  EXPECT_EQ(dos.Position(fh), 4u);
   EXPECT_EQ(dos.Seek(fh, 8, SeekFrom::Start).value, 8u);
   EXPECT_EQ(dos.Read(fh, buf, 16).value, 2u);
   EXPECT_EQ(dos.Seek(fh, 100, SeekFrom::Start).value, 100u);
@@ -127,72 +225,41 @@ TEST(DosFiles, HandlesReadSeekAndClose) {
   EXPECT_EQ(buf[0], '5');
   DosAnswer before = dos.Seek(fh, static_cast<uint32_t>(-11), SeekFrom::End);
   EXPECT_FALSE(before.ok);
-  EXPECT_EQ(dos.Seek(fh, 0, SeekFrom::Current).value, 6u);          // unchanged
-  EXPECT_EQ(dos.Open("F.TXT", 1).value, dos_error::kAccessDenied);  // read only
-  EXPECT_TRUE(dos.Open("F.TXT", 0).ok);
+  EXPECT_EQ(before.value, dos_error::kInvalidFunction);
+  EXPECT_EQ(dos.Seek(fh, 0, SeekFrom::Current).value, 6u);  // unchanged
+  // The handle slots: the lowest free one is taken, and none past the last.
+  DosAnswer second = dos.Open("F.TXT", 0);
+  EXPECT_EQ(second.value, 6u);
   EXPECT_EQ(dos.Open("F.TXT", 0).value, dos_error::kTooManyOpenFiles);
+  EXPECT_EQ(dos.OpenCount(), 2);
   EXPECT_TRUE(dos.Close(fh).ok);
   EXPECT_EQ(dos.Close(fh).value, dos_error::kInvalidHandle);
   EXPECT_EQ(dos.Read(fh, buf, 1).value, dos_error::kInvalidHandle);
+  EXPECT_EQ(dos.Seek(fh, 0, SeekFrom::Start).value, dos_error::kInvalidHandle);
+  EXPECT_FALSE(dos.Position(fh).has_value());
+  for (uint16_t bad : {0, 4, 7, 0xFFFF}) EXPECT_EQ(dos.Close(bad).value, dos_error::kInvalidHandle);
+  EXPECT_EQ(dos.Open("F.TXT", 0).value, 5u);  // the freed slot again
 }
 
 // --- A drive is a sandbox ---
 
-// root/ is drive C:, outside/ lies beside it. Links lead out at the top, at
-// depth and through a chain; others stay inside.
+// Links lead out at the top, at depth and through a chain; others stay
+// inside (fixture.h draws them).
 class Sandbox : public ::testing::Test {
- public:
-  // Every operation that could escape, with what it must answer. A want of
-  // kOk: it succeeds.
-  struct Case {
-    const char* op;
-    const char* path;
-    uint16_t want;
-  };
-
  protected:
-  void SetUp() override {
-    t_.Write("outside/SECRET.TXT", "secret");
-    fs::create_directories(Outside() / "VICTIM");
-    t_.Write("root/INSIDE/FILE.TXT", "inside");
-    fs::create_symlink("../outside", Root() / "LINKDIR");
-    fs::create_symlink("../outside/SECRET.TXT", Root() / "FILELINK.TXT");
-    fs::create_symlink("../../outside", Root() / "INSIDE" / "UP");
-    fs::create_symlink("INSIDE/UP", Root() / "CHAIN");            // escapes one link further on
-    fs::create_symlink(Root() / "INSIDE", Root() / "ABS");        // absolute, though inside
-    fs::create_symlink("INSIDE", Root() / "GOOD");                // stays inside
-    fs::create_symlink("../INSIDE", Root() / "INSIDE" / "BACK");  // climbs, but stays inside
-  }
-  fs::path Root() const { return t_.Path() / "root"; }
-  fs::path Outside() const { return t_.Path() / "outside"; }
-  static DosAnswer Do(DosFiles& dos, const Case& c) {
-    const std::string op = c.op;
-    if (op == "open") {
-      DosAnswer a = dos.Open(c.path, 0);
-      if (a.ok) {
-        char buf[16];
-        EXPECT_EQ(dos.Read(static_cast<uint16_t>(a.value), buf, sizeof buf).value, 6u) << c.path;
-        EXPECT_EQ(std::string(buf, 6), "inside") << c.path;
-        dos.Close(static_cast<uint16_t>(a.value));
-      }
-      return a;
-    }
-    if (op == "mkdir") return dos.MakeDirectory(c.path);
-    if (op == "rmdir") return dos.RemoveDirectory(c.path);
-    DosAnswer a = dos.ChangeDirectory(c.path);
-    dos.ChangeDirectory("\\");
-    return a;
-  }
-  void ExpectOutsideUntouched() {
+  void SetUp() override { top_ = test::LinkSandbox(scratch_); }
+  fs::path Root() const { return top_ / "root"; }
+  fs::path Outside() const { return top_ / "outside"; }
+  void ExpectOutsideUntouched() const {
     EXPECT_TRUE(fs::is_directory(Outside() / "VICTIM"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(Outside()), fs::directory_iterator()), 2);
+    EXPECT_EQ(Entries(Outside()), 2u);
+    EXPECT_EQ(Entries(Outside() / "VICTIM"), 0u);
   }
-  TempDir t_;
+  TempDir scratch_;
+  fs::path top_;
 };
 
-constexpr uint16_t kOk = 0;
-
-const Sandbox::Case kEscapes[] = {
+const Request kEscapes[] = {
     {"open", "LINKDIR\\SECRET.TXT", dos_error::kPathNotFound},
     {"open", "FILELINK.TXT", dos_error::kFileNotFound},
     {"open", "CHAIN\\SECRET.TXT", dos_error::kPathNotFound},
@@ -200,6 +267,7 @@ const Sandbox::Case kEscapes[] = {
     {"open", "ABS\\FILE.TXT", dos_error::kPathNotFound},  // absolute links never resolve
     {"mkdir", "LINKDIR\\X", dos_error::kPathNotFound},
     {"mkdir", "CHAIN\\X", dos_error::kPathNotFound},
+    {"mkdir", "INSIDE\\UP\\X", dos_error::kPathNotFound},
     {"mkdir", "LINKDIR", dos_error::kAccessDenied},  // the link's name is taken
     {"rmdir", "LINKDIR\\VICTIM", dos_error::kPathNotFound},
     {"rmdir", "CHAIN\\VICTIM", dos_error::kPathNotFound},
@@ -207,100 +275,72 @@ const Sandbox::Case kEscapes[] = {
     {"chdir", "LINKDIR", dos_error::kPathNotFound},
     {"chdir", "INSIDE\\UP", dos_error::kPathNotFound},
     {"chdir", "ABS", dos_error::kPathNotFound},
+    {"open", "INSIDE\\FILE.TXT", kOk},
 };
 
 TEST_F(Sandbox, LinksLeadingOutAnswerAsMissingPaths) {
-  for (LinkRule rule : {LinkRule::kBeneath, LinkRule::kNoLinks}) {
+  for (LinkRule rule : {host_files::DefaultLinkRule(), LinkRule::kNoLinks}) {
     DosFiles dos({{'C', Root()}});
     dos.SetLinkRule(rule);
-    for (const Case& c : kEscapes) {
-      DosAnswer a = Do(dos, c);
-      EXPECT_FALSE(a.ok) << c.op << " " << c.path;
-      EXPECT_EQ(a.value, c.want) << c.op << " " << c.path;
-    }
+    Expect(dos, kEscapes);
     ExpectOutsideUntouched();
     EXPECT_EQ(dos.CurrentDirectory('C'), "\\");
+    EXPECT_EQ(dos.OpenCount(), 0);
   }
 }
 
-TEST_F(Sandbox, LinksStayingInsideWorkUnlessEveryLinkIsRefused) {
-  // clang-format off
-  const Case inside[] = {
-      {"open", "GOOD\\FILE.TXT", kOk},        {"open", "INSIDE\\BACK\\FILE.TXT", kOk},
-      {"chdir", "GOOD", kOk},                 {"mkdir", "GOOD\\NEW", kOk},
-      {"rmdir", "INSIDE\\BACK\\NEW", kOk},    {"rmdir", "GOOD", dos_error::kAccessDenied},
+// Where relative links that stay inside resolve (openat2), they work at any
+// depth; where every link is refused (the walk, Windows), they are paths
+// that do not exist.
+TEST_F(Sandbox, LinksStayingInsideWorkOnlyWhereLinksResolve) {
+  struct Case {
+    Request r;
+    uint16_t noLinks;  // the answer where every link is refused
+  } cases[] = {
+      {{"open", "GOOD\\FILE.TXT", kOk}, dos_error::kPathNotFound},
+      {{"open", "INSIDE\\BACK\\FILE.TXT", kOk}, dos_error::kPathNotFound},
+      {{"chdir", "GOOD", kOk}, dos_error::kPathNotFound},
+      {{"mkdir", "GOOD\\NEW", kOk}, dos_error::kPathNotFound},
+      {{"rmdir", "INSIDE\\BACK\\NEW", kOk}, dos_error::kPathNotFound},
+      {{"rmdir", "GOOD", dos_error::kAccessDenied}, dos_error::kPathNotFound},
   };
-  // clang-format on
-  DosFiles beneath({{'C', Root()}});
-  ASSERT_EQ(beneath.Links(), LinkRule::kBeneath) << "this kernel has openat2";
-  for (const Case& c : inside) {
-    DosAnswer a = Do(beneath, c);
-    EXPECT_EQ(a.ok, c.want == kOk) << c.op << " " << c.path;
-    if (!a.ok) {
-      EXPECT_EQ(a.value, c.want) << c.op << " " << c.path;
+  for (LinkRule rule : {host_files::DefaultLinkRule(), LinkRule::kNoLinks}) {
+    DosFiles dos({{'C', Root()}});
+    dos.SetLinkRule(rule);
+    for (const Case& c : cases) {
+      const uint16_t want = rule == LinkRule::kBeneath ? c.r.want : c.noLinks;
+      const DosAnswer a = Do(dos, c.r);
+      EXPECT_EQ(a.ok, want == kOk) << c.r.op << " " << c.r.path;
+      if (!a.ok) {
+        EXPECT_EQ(a.value, want) << c.r.op << " " << c.r.path;
+      }
     }
+    EXPECT_TRUE(fs::exists(Root() / "GOOD"));
+    EXPECT_FALSE(fs::exists(Root() / "INSIDE" / "NEW"));
+    EXPECT_EQ(ReadAll(dos, "INSIDE\\FILE.TXT"), "inside");
+    if (rule != LinkRule::kBeneath) continue;
+    // Changing into a link keeps DOS's path, and later relative paths go
+    // on resolving below the root.
+    EXPECT_TRUE(dos.ChangeDirectory("GOOD").ok);
+    EXPECT_EQ(dos.CurrentDirectory('C'), "\\GOOD");
+    EXPECT_EQ(ReadAll(dos, "FILE.TXT"), "inside");
+    EXPECT_EQ(dos.Open("UP\\SECRET.TXT", 0).value, dos_error::kPathNotFound);
   }
-  EXPECT_TRUE(fs::is_symlink(Root() / "GOOD"));
-  EXPECT_FALSE(fs::exists(Root() / "INSIDE" / "NEW"));
-
-  // Changing into a link keeps DOS's path, and later relative paths go on
-  // resolving below the root.
-  EXPECT_TRUE(beneath.ChangeDirectory("GOOD").ok);
-  EXPECT_EQ(beneath.CurrentDirectory('C'), "\\GOOD");
-  EXPECT_TRUE(beneath.Open("FILE.TXT", 0).ok);
-  EXPECT_FALSE(beneath.Open("UP\\SECRET.TXT", 0).ok);
-
-  DosFiles walk({{'C', Root()}});
-  walk.SetLinkRule(LinkRule::kNoLinks);
-  EXPECT_EQ(walk.Open("GOOD\\FILE.TXT", 0).value, dos_error::kPathNotFound);
-  EXPECT_EQ(walk.ChangeDirectory("GOOD").value, dos_error::kPathNotFound);
-  EXPECT_TRUE(walk.Open("INSIDE\\FILE.TXT", 0).ok);
-}
-
-TEST_F(Sandbox, AChangedDirectoryThatBecomesALinkOutIsNotFollowed) {
-  fs::create_directories(Root() / "WORK");
-  DosFiles dos({{'C', Root()}});
-  ASSERT_TRUE(dos.ChangeDirectory("WORK").ok);
-  fs::remove(Root() / "WORK");
-  fs::create_symlink("../outside", Root() / "WORK");
-  EXPECT_EQ(dos.Open("SECRET.TXT", 0).value, dos_error::kPathNotFound);
-  EXPECT_FALSE(dos.MakeDirectory("X").ok);
-  EXPECT_FALSE(dos.RemoveDirectory("VICTIM").ok);
   ExpectOutsideUntouched();
 }
 
 // --- Only regular files open, and none of 4 GiB or more ---
 
-TEST(DosFiles, SpecialFilesAreRefusedAtOnce) {
-  TempDir c;
-  ASSERT_EQ(::mkfifo((c.Path() / "PIPE").c_str(), 0600), 0);  // no writer: an open would wait
-  fs::create_directories(c.Path() / "DIR");
-  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  const std::string sockPath = (c.Path() / "SOCK").string();
-  ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
-  std::strcpy(addr.sun_path, sockPath.c_str());
-  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  DosFiles dos({{'C', c.Path()}, {'D', "/dev"}});
-  for (const char* name : {"PIPE", "DIR", "SOCK", "D:\\ZERO", "D:\\NULL", "D:\\TTY"}) {
-    DosAnswer a = dos.Open(name, 0);
-    EXPECT_FALSE(a.ok) << name;
-    EXPECT_EQ(a.value, dos_error::kAccessDenied) << name;
-  }
-  EXPECT_EQ(dos.OpenCount(), 0);
-  ::close(sock);
-}
-
 TEST(DosFiles, FilesOfFourGibibytesAreRefusedAndNoPositionWraps) {
   TempDir c;
   auto sparse = [&](const char* name, uint64_t size, const std::string& tail) {
-    const int fd = ::open((c.Path() / name).c_str(), O_CREAT | O_WRONLY, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
-    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), static_cast<off_t>(size - tail.size())),
-              static_cast<ssize_t>(tail.size()));
-    ::close(fd);
+    const fs::path p = c.Path() / name;
+    std::ofstream(p, std::ios::binary).close();
+    fs::resize_file(p, size);
+    std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(size - tail.size()));
+    f.write(tail.data(), static_cast<std::streamsize>(tail.size()));
+    ASSERT_TRUE(f.good());
   };
   sparse("HUGE.TXT", (1ull << 32) + 8, "12345678");
   sparse("FULL.TXT", DosFiles::kLargestFile, "last line\n");  // the largest a FAT file holds
@@ -320,8 +360,7 @@ TEST(DosFiles, FilesOfFourGibibytesAreRefusedAndNoPositionWraps) {
 
   // Grown past 4 GiB while open, it reads and seeks as if it ended at
   // FFFFFFFFh.
-  ASSERT_EQ(::truncate((c.Path() / "FULL.TXT").c_str(), static_cast<off_t>((1ull << 32) + 4096)),
-            0);
+  fs::resize_file(c.Path() / "FULL.TXT", (1ull << 32) + 4096);
   EXPECT_EQ(dos.Seek(fh, 0, SeekFrom::End).value, 0xFFFFFFFFu);
   EXPECT_FALSE(dos.Seek(fh, 1, SeekFrom::End).ok);
   dos.Seek(fh, 0xFFFFFFF0u, SeekFrom::Start);
@@ -329,29 +368,10 @@ TEST(DosFiles, FilesOfFourGibibytesAreRefusedAndNoPositionWraps) {
   EXPECT_EQ(dos.Position(fh), 0xFFFFFFFFu);
   EXPECT_EQ(dos.Read(fh, buf, sizeof buf).value, 0u);
   EXPECT_EQ(dos.Position(fh), 0xFFFFFFFFu);
+  dos.Close(fh);
 }
 
 // --- DOS's name rules ---
-
-// A request that DOS refuses, with the error it gives.
-struct Refusal {
-  const char* op;  // mkdir, rmdir, chdir or open
-  const char* path;
-  uint16_t error;
-};
-
-template <size_t N>
-void ExpectRefusals(DosFiles& dos, const Refusal (&refusals)[N]) {
-  for (const Refusal& r : refusals) {
-    const std::string op = r.op;
-    DosAnswer a = op == "mkdir"   ? dos.MakeDirectory(r.path)
-                  : op == "rmdir" ? dos.RemoveDirectory(r.path)
-                  : op == "chdir" ? dos.ChangeDirectory(r.path)
-                                  : dos.Open(r.path, 0);
-    EXPECT_FALSE(a.ok) << r.op << " " << r.path;
-    EXPECT_EQ(a.value, r.error) << r.op << " " << r.path;
-  }
-}
 
 TEST(DosNames, TheFormDosGivesANameOrItsRefusal) {
   struct Case {
@@ -435,38 +455,63 @@ TEST(DosNames, AppliedToEveryRequest) {
   EXPECT_EQ(dos.CurrentDirectory('C'), "\\LONGNAME");
   EXPECT_TRUE(dos.ChangeDirectory("\\").ok);
 
-  const Refusal refusals[] = {
+  const Request refusals[] = {
       {"mkdir", "A.B.C", dos_error::kPathNotFound},
       {"mkdir", "BAD*", dos_error::kPathNotFound},
       {"mkdir", "X|Y", dos_error::kPathNotFound},
+      {"mkdir", "LONGNAME\\BAD*\\X", dos_error::kPathNotFound},
       {"chdir", "A.B.C", dos_error::kPathNotFound},
       {"rmdir", "[A]", dos_error::kPathNotFound},
       {"open", "A.B.C", dos_error::kFileNotFound},
       {"open", "BAD?\\X.TXT", dos_error::kPathNotFound},
+      // A refused last name is a file not found, a trailing separator or not.
+      {"open", "LONGNAME\\BAD*", dos_error::kFileNotFound},
+      {"open", "LONGNAME\\BAD*\\", dos_error::kFileNotFound},
       // Host names that are not DOS names are not reached at all.
       {"open", "LongReportName.txt", dos_error::kFileNotFound},
       {"open", ".hidden", dos_error::kFileNotFound},
       {"chdir", "Long Directory", dos_error::kPathNotFound},
   };
-  ExpectRefusals(dos, refusals);
+  Expect(dos, refusals);
   // Nothing was made but LONGNAME.
-  EXPECT_EQ(std::distance(fs::directory_iterator(c.Path()), fs::directory_iterator()), 4);
+  EXPECT_EQ(Entries(c.Path()), 4u);
 }
 
 // DOS takes these names for its devices in every directory, in any case and
 // with any extension: they are never made, removed or entered as
 // directories, and an open is refused at once without touching a host file
 // or device of that name.
+// A host's 8.3 short name for a long name (Windows gives them) is no name
+// of that entry for DOS: it has its long name alone, which DOS cannot give.
+TEST(DosNames, ShortNamesOfLongNamesAreNotReached) {
+  TempDir c;
+  c.Write("LongReportName.txt", "long");
+  fs::create_directories(c.Path() / "Long Directory");
+  DosFiles dos({{'C', c.Path()}});
+  const std::string file = test::ShortNameOf(c.Path() / "LongReportName.txt");
+  const std::string dir = test::ShortNameOf(c.Path() / "Long Directory");
+  if (file.empty() || dir.empty()) GTEST_SKIP() << "this host gives no short names";
+  EXPECT_EQ(dos.Open(file, 0).value, dos_error::kFileNotFound) << file;
+  EXPECT_EQ(dos.ChangeDirectory(dir).value, dos_error::kPathNotFound) << dir;
+  EXPECT_EQ(dos.RemoveDirectory(dir).value, dos_error::kPathNotFound) << dir;
+  EXPECT_EQ(dos.MakeDirectory(dir).value, dos_error::kAccessDenied) << dir;  // the host's name is taken
+  EXPECT_TRUE(fs::is_directory(c.Path() / "Long Directory"));
+}
+
 TEST(DosNames, DeviceNamesAreNoDirectoriesAndNoFiles) {
   TempDir c;
-  c.Write("nul", "a host file DOS cannot reach");
-  c.Write("CON.TXT", "nor this");
-  c.Write("LEDGER/AUX", "nor this");
-  c.Write("prn/A.TXT", "in a directory DOS cannot enter");
-  fs::create_directories(c.Path() / "LEDGER" / "LPT1.DIR");
-  ASSERT_EQ(::mkfifo((c.Path() / "COM2").c_str(), 0600), 0);  // an open would wait
+  fs::create_directories(c.Path() / "LEDGER");
+  const bool hostHoldsThem = !test::kHostKeepsWindowsDevices;
+  if (hostHoldsThem) {  // entries of those names, which DOS must not reach
+    c.Write("nul", "a host file DOS cannot reach");
+    c.Write("CON.TXT", "nor this");
+    c.Write("COM2", "nor this");
+    c.Write("LEDGER/AUX", "nor this");
+    c.Write("prn/A.TXT", "in a directory DOS cannot enter");
+    fs::create_directories(c.Path() / "LEDGER" / "LPT1.DIR");
+  }
   DosFiles dos({{'C', c.Path()}});
-  const Refusal cases[] = {
+  const Request cases[] = {
       {"mkdir", "NUL", dos_error::kAccessDenied},
       {"mkdir", "con", dos_error::kAccessDenied},
       {"mkdir", "AUX.X", dos_error::kAccessDenied},
@@ -486,36 +531,54 @@ TEST(DosNames, DeviceNamesAreNoDirectoriesAndNoFiles) {
       {"rmdir", "LEDGER\\LPT1.DIR", dos_error::kAccessDenied},
       {"rmdir", "NUL\\X", dos_error::kPathNotFound},
       {"open", "NUL", dos_error::kAccessDenied},
+      {"open", "C:\\NUL", dos_error::kAccessDenied},
       {"open", "CON.TXT", dos_error::kAccessDenied},
+      {"open", "nul.txt", dos_error::kAccessDenied},
       {"open", "LEDGER\\AUX", dos_error::kAccessDenied},
+      {"open", "LEDGER\\..\\CON", dos_error::kAccessDenied},
       {"open", "COM2", dos_error::kAccessDenied},
+      {"open", "LPT1", dos_error::kAccessDenied},
       {"open", "NOWHERE\\NUL", dos_error::kPathNotFound},
       {"open", "NUL\\X.TXT", dos_error::kPathNotFound},
       {"open", "PRN\\A.TXT", dos_error::kPathNotFound},
   };
-  ExpectRefusals(dos, cases);
+  Expect(dos, cases);
   EXPECT_EQ(dos.CurrentDirectory('C'), "\\");
   EXPECT_EQ(dos.OpenCount(), 0);
-  EXPECT_TRUE(fs::is_directory(c.Path() / "prn"));
-  EXPECT_TRUE(fs::is_directory(c.Path() / "LEDGER" / "LPT1.DIR"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(c.Path()), fs::directory_iterator()), 5);
-  EXPECT_EQ(std::distance(fs::directory_iterator(c.Path() / "LEDGER"), fs::directory_iterator()),
-            2);
-  // Names that only begin like a device's are plain names.
-  for (const char* name : {"NULL", "COM5", "LPT4", "CONSOLE", "AUXX.TXT", "COM"}) {
-    EXPECT_TRUE(dos.MakeDirectory(name).ok) << name;
-    EXPECT_TRUE(dos.RemoveDirectory(name).ok) << name;
+  EXPECT_EQ(Entries(c.Path()), hostHoldsThem ? 5u : 1u);
+  EXPECT_EQ(Entries(c.Path() / "LEDGER"), hostHoldsThem ? 2u : 0u);
+  // Names that only begin like a device's are plain names to DOS; those
+  // that Windows keeps for its own devices cannot be made on Windows, nor
+  // reached there.
+  struct Plain {
+    const char* name;
+    bool windowsDevice;
+  } plain[] = {{"NULL", false},    {"COM5", true},      {"LPT4", true},   {"CONSOLE", false},
+               {"AUXX.TXT", false}, {"COM", false},      {"com9.x", true}, {"LPT9.TXT", true},
+               {"CONIN$", true},    {"CONOUT$.X", true}, {"COM10", false}, {"CONS.TXT", false}};
+  for (const Plain& p : plain) {
+    const bool kept = p.windowsDevice && test::kHostKeepsWindowsDevices;
+    const DosAnswer made = dos.MakeDirectory(p.name);
+    EXPECT_EQ(made.ok, !kept) << p.name;
+    if (kept) {
+      EXPECT_EQ(made.value, dos_error::kAccessDenied) << p.name;
+      EXPECT_EQ(dos.ChangeDirectory(p.name).value, dos_error::kPathNotFound) << p.name;
+      EXPECT_EQ(dos.Open(p.name, 0).value, dos_error::kFileNotFound) << p.name;
+    } else {
+      EXPECT_TRUE(dos.ChangeDirectory(p.name).ok) << p.name;
+      EXPECT_TRUE(dos.ChangeDirectory("\\").ok);
+      EXPECT_TRUE(dos.RemoveDirectory(p.name).ok) << p.name;
+    }
   }
+  EXPECT_EQ(Entries(c.Path()), hostHoldsThem ? 5u : 1u);
 }
 
 // Host names in lower case are found through the folded names of their
 // directory, which follow every change to it: names added, removed and
-// renamed, a directory replaced by another of the same name, and a second
-// spelling of a name that sorts first.
+// renamed, a directory replaced by another of the same name.
 TEST(DosNames, LowerCaseNamesFollowChangesToTheirDirectory) {
   TempDir c;
   for (int i = 0; i < 50; ++i) c.Write("dir/file" + std::to_string(i) + ".txt", "x");
-  c.Write("dir/File9.txt", "sorts before file9.txt");
   DosFiles dos({{'C', c.Path()}});
   auto opens = [&](const char* name) {
     DosAnswer a = dos.Open(name, 0);
@@ -530,16 +593,8 @@ TEST(DosNames, LowerCaseNamesFollowChangesToTheirDirectory) {
 
   // Changes to a directory read after its last change, whose times show
   // each later one.
-  timespec tick{};
-  ::clock_getres(CLOCK_REALTIME_COARSE, &tick);
-  std::this_thread::sleep_for(std::chrono::nanoseconds(tick.tv_nsec * 3 + 1'000'000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_TRUE(opens("DIR\\FILE7.TXT"));
-  DosAnswer a = dos.Open("DIR\\FILE9.TXT", 0);
-  ASSERT_TRUE(a.ok);
-  char buf[8] = {};
-  dos.Read(static_cast<uint16_t>(a.value), buf, 5);
-  dos.Close(static_cast<uint16_t>(a.value));
-  EXPECT_EQ(std::string(buf, 5), "sorts");
   EXPECT_FALSE(opens("DIR\\LATER.TXT"));
   c.Write("dir/later.txt", "added");
   EXPECT_TRUE(opens("DIR\\LATER.TXT"));
@@ -564,7 +619,7 @@ TEST(DosNames, LowerCaseNamesFollowChangesToTheirDirectory) {
 }
 
 // A path of many directories resolves one step a directory, in lower case
-// and upper, and a link on the way is resolved as before.
+// and upper.
 TEST(DosNames, DeepPathsResolveThroughEveryDirectory) {
   TempDir c;
   fs::path deep = c.Path();
@@ -575,34 +630,27 @@ TEST(DosNames, DeepPathsResolveThroughEveryDirectory) {
   }
   fs::create_directories(deep);
   std::ofstream(deep / "end.txt") << "deep";
-  fs::create_directory_symlink(fs::relative(deep, c.Path()), c.Path() / "short");
   DosFiles drive({{'C', c.Path()}});
-  DosAnswer a = drive.Open(dos + "END.TXT", 0);
-  ASSERT_TRUE(a.ok);
-  drive.Close(static_cast<uint16_t>(a.value));
-  a = drive.Open("SHORT\\END.TXT", 0);
-  ASSERT_TRUE(a.ok);
-  drive.Close(static_cast<uint16_t>(a.value));
+  EXPECT_EQ(ReadAll(drive, dos + "END.TXT"), "deep");
   EXPECT_TRUE(drive.ChangeDirectory(dos).ok);
   EXPECT_TRUE(drive.MakeDirectory("X").ok);
   EXPECT_TRUE(fs::is_directory(deep / "X"));
-  EXPECT_EQ(drive.Open("..\\" + std::string("NONE.TXT"), 0).value, dos_error::kFileNotFound);
+  EXPECT_EQ(drive.Open("..\\NONE.TXT", 0).value, dos_error::kFileNotFound);
 }
 
 TEST(DosNames, AOneFileDriveHoldsItsFileUnderItsAlias) {
   TempDir c;
-  c.Write("dir/a\\b.txt", "any host name");
+  c.Write("dir/Long Report Name.text", "any host name");
   c.Write("dir/OTHER.TXT", "not on the drive");
-  DosFiles dos({{'C', c.Path()}, {'D', c.Path() / "dir" / "a\\b.txt"}});
-  DosAnswer h = dos.Open("D:\\AB.TXT", 0);
-  ASSERT_TRUE(h.ok);
-  char buf[32];
-  EXPECT_EQ(dos.Read(static_cast<uint16_t>(h.value), buf, sizeof buf).value, 13u);
-  EXPECT_EQ(std::string(buf, 13), "any host name");
-  EXPECT_EQ(dos.Open("D:\\OTHER.TXT", 0).value, dos_error::kFileNotFound);
-  EXPECT_EQ(dos.MakeDirectory("D:\\NEW").value, dos_error::kAccessDenied);
-  EXPECT_EQ(dos.ChangeDirectory("D:\\AB.TXT").value, dos_error::kPathNotFound);
-  EXPECT_FALSE(fs::exists(c.Path() / "dir" / "NEW"));
+  DosFiles dos({{'A', c.Path() / "dir" / "Long Report Name.text"}});
+  EXPECT_EQ(dos.CurrentDrive(), 'A');  // the first letter given, without C:
+  EXPECT_EQ(ReadAll(dos, "A:\\LONGREPO.TEX"), "any host name");
+  EXPECT_EQ(ReadAll(dos, "longrepo.tex"), "any host name");
+  EXPECT_EQ(dos.Open("A:\\OTHER.TXT", 0).value, dos_error::kFileNotFound);
+  EXPECT_EQ(dos.MakeDirectory("A:\\NEW").value, dos_error::kAccessDenied);
+  EXPECT_EQ(dos.ChangeDirectory("A:\\LONGREPO.TEX").value, dos_error::kPathNotFound);
+  EXPECT_EQ(dos.RemoveDirectory("A:\\LONGREPO.TEX").value, dos_error::kAccessDenied);
+  EXPECT_EQ(Entries(c.Path() / "dir"), 2u);
 }
 
 TEST(ModelDos, InjectedFailures) {

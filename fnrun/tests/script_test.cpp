@@ -61,6 +61,53 @@ TEST(Script, DosStringOutputStandsInFrontOfTheAnswer) {
   EXPECT_EQ(r.out, "UNSUPPORTED VIDEO MODE.F.\n5\n");
 }
 
+// Text as UTF-16 with its byte-order mark, in either byte order.
+std::string Utf16File(const std::u32string& text, bool little) {
+  std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+  const auto put = [&](char32_t unit) {
+    const char hi = static_cast<char>(unit >> 8), lo = static_cast<char>(unit & 0xFF);
+    bytes += little ? std::string{lo, hi} : std::string{hi, lo};
+  };
+  for (char32_t c : text) {
+    if (c < 0x10000) {
+      put(c);
+    } else {
+      put(0xD800 + ((c - 0x10000) >> 10));
+      put(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return bytes;
+}
+
+TEST(Script, AUtf16FileWithItsMarkRunsAsTheSameTextInUtf8) {
+  // A character beyond the BMP (two UTF-16 units) in a comment, code page
+  // 437's letters and lines in a screen's text, CR LF line ends.
+  const std::u32string text =
+      U"* \U0001D11E clef\r\n@ 0,0 SAY \"\u00E9\u2554\u00DC\"\r\nFNCURCHR(0,1)\r\nDUMP\r\n";
+  const std::string utf8 =
+      "* \xF0\x9D\x84\x9E clef\r\n@ 0,0 SAY "
+      "\"\xC3\xA9\xE2\x95\x94\xC3\x9C\"\r\nFNCURCHR(0,1)\r\nDUMP\r\n";
+  const Result plain = RunScript(utf8);
+  ASSERT_EQ(plain.status, kOk) << plain.err;
+  EXPECT_EQ(plain.out.substr(0, 7), "\"\\xC9\"\n");  // code page 437's top-left corner
+  for (bool little : {true, false}) {
+    const Result r = RunScript(Utf16File(text, little));
+    EXPECT_EQ(r.status, kOk) << r.err;
+    EXPECT_EQ(r.out, plain.out) << (little ? "little" : "big") << " endian";
+  }
+  // A file of many lines, its pairs and lines cut at every place by the
+  // reads.
+  std::u32string lines;
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) {
+    lines += i % 3 == 0 ? U"* \U0001F600\n" : U"FNDOC(\"11\")\n";
+    if (i % 3 != 0) expected += "\"CR\"\n";
+  }
+  const Result many = RunScript(Utf16File(lines, true));
+  EXPECT_EQ(many.status, kOk) << many.err;
+  EXPECT_EQ(many.out, expected);
+}
+
 TEST(Script, ABadLineIsNamedAndNothingRuns) {
   struct Case {
     const char* text;

@@ -165,14 +165,16 @@ TEST(HostDisplay, TerminalIsTakenOverOnlyOnceSomethingIsDrawn) {
 
 // --- The speaker ---
 
-class FakeAudio : public AudioOut {
+// A sound device that keeps the samples it is sent.
+class KeptDevice : public AudioDevice {
  public:
-  explicit FakeAudio(std::vector<ToneSpan>* played) : played_(played) {}
-  void Play(double hz, double seconds) override { played_->push_back({hz, seconds}); }
-  void Flush() override {}
+  explicit KeptDevice(std::vector<int16_t>* played) : played_(played) {}
+  void Write(std::span<const int16_t> samples) override {
+    played_->insert(played_->end(), samples.begin(), samples.end());
+  }
 
  private:
-  std::vector<ToneSpan>* played_;
+  std::vector<int16_t>* played_;
 };
 
 void Tone(ModelPc& pc, uint16_t counter, uint32_t iterations) {
@@ -212,16 +214,19 @@ TEST(HostSpeaker, WithoutASoundDeviceEveryToneRingsTheBell) {
 }
 
 TEST(HostSpeaker, ASoundDevicePlaysTheToneForItsLength) {
-  std::vector<ToneSpan> played;
+  std::vector<int16_t> played;
   FakeConsole console;
   HostSettings s;
   s.console = &console;
-  s.openAudio = [&] { return std::unique_ptr<AudioOut>(new FakeAudio(&played)); };
+  s.openAudio = [&] { return std::make_unique<AudioOut>(std::make_unique<KeptDevice>(&played)); };
   HostPc pc(s);
-  Tone(pc, 4400, 26000);  // SOUND(440, 10)
-  ASSERT_EQ(played.size(), 1u);
-  EXPECT_NEAR(played[0].hz, 271.2, 0.1);
-  EXPECT_NEAR(played[0].seconds, 26000 / kIterationsPerSecond, 1e-12);
+  Tone(pc, 4400, 26000);  // SOUND(440, 10): 271.2 Hz for 11.4 ms, sent when it stops
+  EXPECT_EQ(played.size(), static_cast<size_t>(26000 / kIterationsPerSecond * kAudioRate));
+  // 271.2 Hz at 48 kHz: a period of 177 samples, its first half high.
+  ASSERT_GT(played.size(), 180u);
+  EXPECT_GT(played[88], 0);
+  EXPECT_LT(played[89], 0);
+  EXPECT_GT(played[180], 0);
   EXPECT_EQ(console.bells, 0);
 }
 

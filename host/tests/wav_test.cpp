@@ -11,7 +11,6 @@
 
 #include <unistd.h>
 
-#include "host/audio.h"
 #include "host/host_pc.h"
 
 namespace fn::host {
@@ -138,23 +137,6 @@ TEST(Wav, SoxReadsTheLengthAndPitch) {
   ASSERT_NE(at, std::string::npos) << stat;
   EXPECT_NEAR(std::stod(stat.substr(at + 18)), 440.0, 10.0);
   std::filesystem::remove(path);
-}
-
-}  // namespace
-}  // namespace fn::host
-
-namespace fn::host {
-namespace {
-
-TEST(Audio, MissingDeviceAnswersAtOnceAndADeviceTakesTones) {
-  EXPECT_EQ(OpenAudio("no-such-device"), nullptr);
-  // ALSA's null device swallows sound: the path that plays, where ALSA is built in.
-  auto out = OpenAudio("null");
-  if (!out) GTEST_SKIP() << "built without ALSA";
-  out->Play(440, 0.05);
-  out->Play(0, 0.01);
-  out->Play(4661, 0.0126);
-  out->Flush();
 }
 
 }  // namespace

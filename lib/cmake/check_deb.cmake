@@ -34,8 +34,13 @@ file(GLOB ddebs ${packages}/*.ddeb)
 execute_process(COMMAND dpkg-architecture -qDEB_HOST_MULTIARCH OUTPUT_VARIABLE triplet
   OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(libdir ./usr/lib/${triplet})
-set(want_libfnlib1 ${libdir}/libfnlib.so.1.0.0 "${libdir}/libfnlib.so.1 -> libfnlib.so.1.0.0")
+# The library's file is named for the project's version; its SONAME for the
+# major number alone.
+file(STRINGS ${SOURCE_DIR}/CMakeLists.txt project_line REGEX "^project\\(fnlib VERSION ")
+string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+" version "${project_line}")
+set(want_libfnlib1 ${libdir}/libfnlib.so.${version} "${libdir}/libfnlib.so.1 -> libfnlib.so.${version}")
 set(want_libfnlib-dev ./usr/include/fnlib/fnlib.h ./usr/include/fnlib/version.h
+    ./usr/include/fnlib/export.h ./usr/include/fnlib/fnlib_c.h
     "${libdir}/libfnlib.so -> libfnlib.so.1" ${libdir}/cmake/fnlib/fnlibConfig.cmake
     ${libdir}/pkgconfig/fnlib.pc)
 set(want_fnrun ./usr/bin/fnrun ./usr/share/man/man1/fnrun.1.gz)

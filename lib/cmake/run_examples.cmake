@@ -20,7 +20,8 @@ file(REMOVE_RECURSE ${WORK_DIR})
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
 file(GLOB pc_file ${prefix}/lib*/pkgconfig/fnlib.pc ${prefix}/lib/*/pkgconfig/fnlib.pc)
-foreach(f include/fnlib/fnlib.h include/fnlib/version.h bin/fnrun share/man/man1/fnrun.1.gz
+foreach(f include/fnlib/fnlib.h include/fnlib/version.h include/fnlib/export.h
+          include/fnlib/fnlib_c.h bin/fnrun share/man/man1/fnrun.1.gz
           share/doc/libfnlib1/copyright share/doc/fnrun/changelog.gz)
   if(NOT EXISTS ${prefix}/${f})
     message(FATAL_ERROR "the install lacks ${f}")
