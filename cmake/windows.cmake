@@ -4,15 +4,12 @@
 
 set(FNLIB_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
 
-# Programs run alone: the C++ and GCC run times and winpthread linked in,
-# only the objects that are used (no winpthread's own version resource).
-# 32-bit GCC unwinds with DWARF tables, and an exception crosses fnlib.dll
-# only through one shared libgcc: there the DLL and its users take
-# mingw-w64's run-time DLLs, shipped beside it, and fnrun.exe alone links
-# them in (cmake/windows/release.cmake).
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-  add_link_options(-static)
-else()
+# Programs run alone, linked -static (cmake/flags.cmake). But 32-bit GCC
+# unwinds with DWARF tables, and an exception crosses fnlib.dll only through
+# one shared libgcc: there the DLL and its users take mingw-w64's run-time
+# DLLs, shipped beside it, and fnrun.exe alone links them in
+# (cmake/windows/release.cmake).
+if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(FNLIB_WINDOWS_RUNTIME_DIR ${PROJECT_BINARY_DIR}/mingw-runtime)
   set(FNLIB_WINDOWS_RUNTIME "")
   foreach(dll libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll)
@@ -42,8 +39,6 @@ endif()
 
 # The zip's programs and DLL without their debugging sections.
 set(CPACK_STRIP_FILES ON)
-# Windows 10's API; Unicode forms of the calls.
-add_compile_definitions(_WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE)
 
 if(FNLIB_TESTS)
   enable_testing()

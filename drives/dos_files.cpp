@@ -69,6 +69,8 @@ std::optional<std::string> DosFiles::DosName(std::string_view given) {
   const size_t dot = s.find('.');
   std::string base = s.substr(0, dot);
   std::string ext = dot == std::string::npos ? "" : s.substr(dot + 1);
+  // Blanks before the dot go too, as they go at the end: "NEW ." is NEW.
+  while (!base.empty() && base.back() == ' ') base.pop_back();
   if (base.empty() || ext.find('.') != std::string::npos) return std::nullopt;
   for (char c : s)
     if (c != '.' && Refused(static_cast<unsigned char>(c))) return std::nullopt;
@@ -368,6 +370,12 @@ DosAnswer DosFiles::ChangeDirectory(const std::string& path) {
   if (!p->dosName.empty() && !p->entry) return {false, dos_error::kPathNotFound};  // devices too
   Drive& d = drives_.at(p->drive);
   const std::vector<std::string> names = p->Names();
+  // DOS keeps the current directory in a field of 67 bytes: the drive, the
+  // path from the root's backslash and a closing zero. A longer one is a
+  // path DOS cannot take.
+  size_t length = names.empty() ? 1 : 0;
+  for (const std::string& n : names) length += 1 + DosNameOf(n).value_or(n).size();
+  if (2 + length + 1 > kCurrentDirectoryField) return {false, dos_error::kPathNotFound};
   if (!OpenNames(d, names, hf::Use::kDirectory)) return {false, dos_error::kPathNotFound};
   d.cwd = names;
   d.lost = false;

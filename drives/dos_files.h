@@ -44,6 +44,9 @@ class DosFiles {
   // A DOS file position is 32 bits: a file must be shorter than this to be
   // opened, and no read goes past position FFFFFFFFh.
   static constexpr uint64_t kLargestFile = 0xFFFFFFFFull;
+  // DOS 5's field for a drive's current directory: "C:\", the path and a
+  // closing zero. A change of directory that would not fit answers 03h.
+  static constexpr size_t kCurrentDirectoryField = 67;
 
   // drives: letter to host directory. A drive given as a regular file is a
   // one-file drive: its root holds that file alone, under AliasFor(its name),
@@ -54,8 +57,8 @@ class DosFiles {
   DosFiles(const DosFiles&) = delete;
   DosFiles& operator=(const DosFiles&) = delete;
 
-  // DOS's form of one name of a path (code page 437 bytes): trailing
-  // blanks dropped, letters in upper case as DOS folds the code page (é to
+  // DOS's form of one name of a path (code page 437 bytes): blanks at the
+  // end and before the dot dropped ("NEW ." is NEW), letters in upper case as DOS folds the code page (é to
   // É), the name cut to 8 characters and the extension to 3. None for a
   // name DOS refuses: an empty name, a second dot, a control character,
   // 7Fh or one of "*+,/:;<=>?[\]|. "." and ".." stand as they are.

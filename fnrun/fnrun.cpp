@@ -131,7 +131,7 @@ void RunStatement(const Statement& st, Session& s) {
   if (const auto* call = std::get_if<CallStatement>(&st)) {
     s.Print(ToLiteral(s.run.Call(*call->routine, call->args)) + '\n');
   } else if (const auto* say = std::get_if<SayStatement>(&st)) {
-    s.pc.Say(say->row, say->column, say->text);
+    s.pc.Say(say->row, say->column, say->text, say->attribute);
   } else if (const auto* keys = std::get_if<KeysStatement>(&st)) {
     for (const Key& k : keys->keys) s.pc.PushKey(k);
   } else {

@@ -46,9 +46,17 @@ std::optional<std::vector<Key>> ParseKeys(const std::string& names, std::string*
 }
 
 std::string KeyNamesHelp() {
-  std::string s = "  a printable character stands for itself (q, Q, 5)\n ";
-  for (size_t i = 0; i < kNamedKeyCount; ++i) s += std::string(" ") + kNamedKeys[i].name;
-  s += "\n  S- before a key: Shift held (S-PgUp, S-PgDn, S-Left, S-Right, S-End)\n";
+  std::string s = "  a printable character stands for itself (q, Q, 5)\n";
+  std::string line = " ";
+  for (size_t i = 0; i < kNamedKeyCount; ++i) {
+    const std::string name = std::string(" ") + kNamedKeys[i].name;
+    if (line.size() + name.size() > 80) {  // within a terminal's 80 columns
+      s += line + '\n';
+      line = " ";
+    }
+    line += name;
+  }
+  s += line + "\n  S- before a key: Shift held (S-PgUp, S-PgDn, S-Left, S-Right, S-End)\n";
   return s;
 }
 

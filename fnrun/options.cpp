@@ -108,7 +108,7 @@ const std::vector<OptionSpec> kOptions = {
        o.host.model.mouseAnswer = kMouseReset;
        o.host.noMouse = true;
      }},
-    {"--speed", "N", "loop iterations a second (default 2272727: a 25 MHz 80386)", false,
+    {"--speed", "N", "iterations a second (default 2272727: a 25 MHz 80386)", false,
      [](Options& o, const std::string& v) {
        o.host.iterationsPerSecond = WholeNumber("--speed", v, 1000, 1000000000);
      }},
@@ -133,13 +133,14 @@ const std::vector<OptionSpec> kOptions = {
          throw BadInput("--shots takes an existing directory, not '" + v + "'");
        o.shots = v;
      }},
-    {"--trace", "FILE|-", "every DOS request with its answer and every port write, a line each",
-     false, [](Options& o, const std::string& v) { o.trace = v; }},
-    {"--fail", "SERVICE[@N]", "make a DOS service fail every time, or at its Nth call (repeatable)",
-     false, AddFailure},
-    {"--script", "FILE", "run the statements of FILE, one a line (KEYS, DUMP, ATTRS too)", true,
+    {"--trace", "FILE|-", "each DOS request with its answer, each port write", false,
+     [](Options& o, const std::string& v) { o.trace = v; }},
+    {"--fail", "SERVICE[@N]", "a DOS service fails, or only its Nth call (repeatable)", false,
+     AddFailure},
+    {"--script", "FILE|-", "the statements of FILE, a line each (KEYS, DUMP too)", true,
      [](Options& o, const std::string& v) { o.script = v; }},
-    {"--help", nullptr, "this text", false, [](Options& o, const std::string&) { o.help = true; }},
+    {"--help", nullptr, "this text (also -h)", false,
+     [](Options& o, const std::string&) { o.help = true; }},
     {"--version", nullptr, "the version of fnrun and fnlib", false,
      [](Options& o, const std::string&) { o.version = true; }},
 };

@@ -1,57 +1,82 @@
 // SPDX-License-Identifier: MIT
 #include "fnrun/routine_help.h"
 
-#include <cstring>
-
+#include "fnrun/messages.h"
 #include "program/program_run.h"
 
 namespace fn::fnrun {
 
-const std::vector<RoutineHelp>& RoutineHelpTable() {
-  // clang-format off
-  static const std::vector<RoutineHelp> table = {
-      {"FNDOC",    "(code)",        "its voucher type, \"  \" for none"},
-      {"FNRDOC",   "(type)",        "its document code, \"XX\" for none"},
-      {"FNREV",    "(code)",        "its code for the reverse ordering"},
-      {"FNLDDOC",  "(code)",        "its code for the ledger ordering"},
-      {"FNIL",     "(row, col)",    "the numeric field's length left of the cell"},
-      {"FNDEFGET", "(row, col)",    "up to six characters left of the cell, to a colon"},
-      {"FNCURCHR", "(row, col)",    "the character in the cell"},
-      {"FNCSCAN1", "()",            "the cursor's first scan line"},
-      {"FNCSCAN2", "()",            "the cursor's last scan line"},
-      {"SOUND",    "(pitch, time)", "NIL; sounds the speaker"},
-      {"FNMRESET", "()",            ".T. when a mouse driver answered"},
-      {"DOSVER",   "()",            "DOS's version: major in the low byte"},
-      {"CPU",      "()",            "the processor class, 0 to 3"},
-      {"FNLANNUM", "()",            "the network station number"},
-      {"FNFILES",  "(handles)",     "0 when the count was set, else DOS's error"},
-      {"FNCHDIR",  "(path)",        ".T. when the current directory changed"},
-      {"FNMKDIR",  "(path)",        ".T. when the directory was made"},
-      {"FNRMDIR",  "(path)",        ".T. when the directory was removed"},
-      {"FNVIEW",   "(file)",        ".T. when closed by the user, .F. if not shown"},
-      {"FNWINDOW", "(top, left, bottom, right, action)",
-                                    "NIL; S snapshots, L R U D move a cell"},
-      {"FNSCROLL", "(direction, top, bottom, count)",
-                                    "NIL; U or D, count 0 blanks"},
-      {"GRAPHICS", "()",            "NIL; the start-up picture until a key"},
-  };
-  // clang-format on
-  return table;
+namespace {
+
+// Text as roff prints it: backslashes and dashes escaped, and no line that
+// starts with a control character.
+std::string Roff(const char* text) {
+  std::string s;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p == '\\') {
+      s += "\\e";
+    } else if (*p == '-') {
+      s += "\\-";
+    } else {
+      s += *p;
+    }
+  }
+  if (!s.empty() && (s[0] == '.' || s[0] == '\'')) s.insert(0, "\\&");
+  return s;
 }
+
+// "(row, col)" with each parameter in italics, as a man page writes them.
+std::string RoffParameters(const char* parameters) {
+  std::string s, name;
+  auto flush = [&] {
+    if (!name.empty()) s += "\\fI" + Roff(name.c_str()) + "\\fR";
+    name.clear();
+  };
+  for (const char* p = parameters; *p != '\0'; ++p) {
+    if (*p == '(' || *p == ')' || *p == ',' || *p == ' ') {
+      flush();
+      s += *p;
+    } else {
+      name += *p;
+    }
+  }
+  flush();
+  return s;
+}
+
+}  // namespace
 
 std::string RoutineList() {
   std::string s;
   for (const Routine* r : ProgramRun::Table().All()) {
-    const RoutineHelp* help = nullptr;
-    for (const RoutineHelp& h : RoutineHelpTable())
-      if (std::strcmp(h.name, r->name) == 0) help = &h;
-    std::string call = std::string("  ") + r->name + (help != nullptr ? help->parameters : "(...)");
+    std::string call = std::string("  ") + r->name + r->about->parameters;
     if (call.size() < 24) {
       call.resize(24, ' ');
     } else {
       call += "\n" + std::string(24, ' ');
     }
-    s += call + (help != nullptr ? help->answer : "") + '\n';
+    s += call + r->about->help + '\n';
+  }
+  return s;
+}
+
+std::string RoutineManEntries() {
+  std::string s;
+  for (const Routine* r : ProgramRun::Table().All()) {
+    s += ".TP\n.B " + Roff(r->name) + "\\fR" + RoffParameters(r->about->parameters) + "\n";
+    s += Roff(r->about->help) + "\n";
+  }
+  return s;
+}
+
+std::string ExitStatusManEntries() {
+  std::string s;
+  size_t count = 0;
+  const ExitStatus* statuses = ExitStatuses(&count);
+  for (size_t i = 0; i < count; ++i) {
+    std::string meaning = statuses[i].meaning;
+    if (!meaning.empty() && meaning[0] >= 'a' && meaning[0] <= 'z') meaning[0] -= 'a' - 'A';
+    s += ".IP " + std::to_string(statuses[i].status) + "\n" + Roff(meaning.c_str()) + ".\n";
   }
   return s;
 }

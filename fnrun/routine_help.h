@@ -1,23 +1,19 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// What each routine takes and answers, for `fnrun routines` and --help.
-// The routine table knows names and forms only; this table adds the rest,
-// and a test keeps the two in step.
+// What each routine takes and answers, for `fnrun routines`, --help and the
+// manual page: the words each routine's row gives, in the table's order;
+// and the manual page's entries of the exit statuses' table.
 #include <string>
-#include <vector>
 
 namespace fn::fnrun {
 
-struct RoutineHelp {
-  const char* name;
-  const char* parameters;  // as a call writes them: "(row, col)"
-  const char* answer;
-};
-
-const std::vector<RoutineHelp>& RoutineHelpTable();
-
-// The built-in routines in the table's order, a line each: the call and
-// its answer. A routine the help table does not know is still listed.
+// The built-in routines, a line each: the call and its answer.
 std::string RoutineList();
+
+// The same as the manual page's ROUTINES entries, in roff.
+std::string RoutineManEntries();
+
+// The exit statuses' table as the manual page's EXIT STATUS entries.
+std::string ExitStatusManEntries();
 
 }  // namespace fn::fnrun

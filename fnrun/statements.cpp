@@ -95,7 +95,8 @@ std::optional<Statement> Convert(const statement::Statement& st) {
       return call;
     }
     case StatementKind::Say:
-      return SayStatement{st.row, st.column, std::string(st.text.text, st.text.length)};
+      return SayStatement{st.row, st.column, std::string(st.text.text, st.text.length),
+                          st.attribute};
     case StatementKind::Keys:
       return KeysStatement{std::vector<Key>(st.keys, st.keys + st.keyCount)};
     case StatementKind::Dump:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // fnrun's statements: calls of routines by name with literal arguments, and
-// the application's @ ROW, COL SAY "TEXT". Read by statement/reader.h, as
+// the application's @ ROW, COL SAY "TEXT" [COLOR "FG/BG"]. Read by statement/reader.h, as
 // FNRUN.COM reads them; a line holds at most 255 characters.
 #include <optional>
 #include <string>
@@ -24,6 +24,7 @@ struct SayStatement {
   int row;
   int column;
   std::string text;
+  uint8_t attribute = 0x07;  // from COLOR "FG/BG"
 };
 
 // Statement files only: KEYS adds keys to those typed from then on; DUMP

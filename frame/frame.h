@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/reference_args.h"
 #include "frame/runtime.h"
 #include "frame/value.h"
 
@@ -36,7 +37,6 @@ class Frame final : public RunTime {
 
 // Builds the reference form's pointers for a call with these parameters.
 // The pointers stay valid while `params` and `out` live.
-using statement::ReferenceArgs;
 void MakeReferenceArgs(std::span<const Value> params, ReferenceArgs& out);
 
 }  // namespace fn

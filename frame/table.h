@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The table of routines: every routine of the system by name, with the form
-// it is entered in.
+// it is entered in and what its row tells of it.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "frame/routine_row.h"
 #include "frame/runtime.h"
 
 namespace fn {
@@ -23,6 +24,7 @@ struct Routine {
   Form form;
   PlainEntry plain;          // for Form::Plain
   ReferenceEntry reference;  // for Form::Reference
+  const RoutineAbout* about = nullptr;  // its row's help and facts
 };
 
 struct RoutineList {

@@ -168,15 +168,16 @@ double AnyDouble(FuzzedDataProvider& in) {
   }
 }
 
-[[noreturn]] void Broken(const Routine& routine, const Value& result, const char* what) {
-  std::fprintf(stderr, "fuzz: %s answered %s: %s\n", routine.name, ToLiteral(result).c_str(), what);
+[[noreturn]] void Broken(const Routine& routine, const Value& result, const std::string& what) {
+  std::fprintf(stderr, "fuzz: %s answered %s: %s\n", routine.name, ToLiteral(result).c_str(),
+               what.c_str());
   std::abort();
 }
 
 // What every call of each routine answers, whatever it is given.
 void CheckAnswer(const Routine& routine, const Value& v) {
-  const RoutineFacts* facts = FactsOf(routine);
-  if (!Allowed(facts, v)) Broken(routine, v, facts->broken);
+  const RoutineAbout& facts = FactsOf(routine);
+  if (!Allowed(facts, v)) Broken(routine, v, Expected(facts));
 }
 
 // Nothing outside the drive changed, and a viewer shows nothing of it. A
@@ -187,8 +188,7 @@ void CheckSandbox(ModelPc& pc, const Routine& routine, const std::optional<Value
     std::fprintf(stderr, "fuzz: %s changed a directory outside the drive\n", routine.name);
     std::abort();
   }
-  const RoutineFacts* facts = FactsOf(routine);
-  if (facts == nullptr || !facts->showsFiles || result != Value::Logical(true)) return;
+  if (!FactsOf(routine).showsFiles || result != Value::Logical(true)) return;
   std::string shown;
   const uint8_t* page = pc.Memory() + LinearAddress(pc.TextSegment(), 0);
   for (int cell = 0; cell < kTextRows * pc.Columns(); ++cell)
@@ -335,7 +335,7 @@ void AnyFailures(FuzzedDataProvider& in, ModelPc& pc) {
 
 std::optional<Value> CallChecked(StrictPc& pc, ProgramRun& run, const Routine& routine,
                                  const std::vector<Value>& args) {
-  pc.Allow(routine.name, FactsOf(routine));
+  pc.Allow(routine.name, FactsOf(routine).reach);
   const uint8_t port61 = pc.Port61();
   const uint16_t flags = pc.Flags();
   const size_t portWrites = pc.PortWrites().Total();

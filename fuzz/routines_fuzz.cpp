@@ -44,19 +44,18 @@ std::vector<fn::Value> Shaped(FuzzedDataProvider& in, const fn::Routine& routine
   auto number = [&](int64_t low, int64_t high) {
     return Value::Integer(in.ConsumeIntegralInRange<int64_t>(low, high));
   };
-  const fn::fuzz::RoutineFacts* facts = fn::fuzz::FactsOf(routine);
-  switch (facts == nullptr ? fn::fuzz::Shape::Name : facts->shape) {
-    case fn::fuzz::Shape::Window:
+  switch (fn::fuzz::FactsOf(routine).takes) {
+    case fn::Takes::Window:
       return {row(), column(), row(), column(), letter()};
-    case fn::fuzz::Shape::Scroll:
+    case fn::Takes::Scroll:
       return {letter(), row(), row(), number(0, 26)};
-    case fn::fuzz::Shape::Position:
+    case fn::Takes::Position:
       return {row(), column()};
-    case fn::fuzz::Shape::Tone:
+    case fn::Takes::Tone:
       return {number(0, 7000), number(-5, 7000)};
-    case fn::fuzz::Shape::Handles:
+    case fn::Takes::Handles:
       return {number(0, 300)};
-    case fn::fuzz::Shape::Name:
+    case fn::Takes::Name:
       break;
   }
   const auto& names = fn::fuzz::FixtureNames();

@@ -38,7 +38,7 @@ void Run(fn::fuzz::StrictPc& pc, fn::ProgramRun& run, const fn::fnrun::Statement
     if (auto result = fn::fuzz::CallChecked(pc, run, *call->routine, call->args))
       (void)fn::ToLiteral(*result);
   } else if (const auto* say = std::get_if<SayStatement>(&statement)) {
-    pc.Say(say->row, say->column, say->text);
+    pc.Say(say->row, say->column, say->text, say->attribute);
   } else if (const auto* keys = std::get_if<KeysStatement>(&statement)) {
     for (const fn::Key& k : keys->keys) pc.PushKey(k);
   }

@@ -21,11 +21,11 @@ void StrictPc::Forbid() {
   regions_.clear();
 }
 
-void StrictPc::Allow(std::string_view routine, const RoutineFacts* facts) {
+void StrictPc::Allow(std::string_view routine, Reach reach) {
   Forbid();
   routine_ = routine;
   checking_ = true;
-  switch (facts == nullptr ? Reach::Nothing : facts->reach) {
+  switch (reach) {
     case Reach::Nothing:
       break;
     case Reach::PageCharacters:

@@ -30,7 +30,7 @@ class StrictPc : public ModelPc {
   // The memory the routine of this name may touch (its row's reach), from
   // the video mode and column count in force now. Until the next call
   // nothing else may be touched.
-  void Allow(std::string_view routine, const RoutineFacts* facts);
+  void Allow(std::string_view routine, Reach reach);
   // The harness itself: no check.
   void AllowAll() { checking_ = false; }
 

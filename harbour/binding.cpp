@@ -134,7 +134,7 @@ class HarbourRunTime final : public RunTime {
 
 // The reference form: pointers to the first eight parameters' values.
 // Texts are converted as for the plain form (none when `cp` is null).
-struct ReferenceParams : statement::ReferenceArgs {
+struct ReferenceParams : fn::ReferenceArgs {
   explicit ReferenceParams(CodePage* cp) {
     const int passed = hb_pcount();
     for (int n = 1; n <= passed && n <= kMaxRefParams; ++n) {

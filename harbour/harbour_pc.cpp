@@ -558,6 +558,10 @@ void HarbourPc::SetVideoMode(uint8_t mode) {
     BeginUpdate();
     hb_gtScrollEx(0, 0, hb_gtMaxRow(), hb_gtMaxCol(), 0x07, ' ', 0, 0);
   }
+  // A mode set homes the cursor and gives it its normal shape, as the
+  // BIOS does; Harbour's Row(), Col() and SetCursor() then say so.
+  hb_gtSetPos(0, 0);
+  hb_gtSetCursor(SC_NORMAL);
 }
 
 CursorInfo HarbourPc::ReadCursor(uint8_t page) {

@@ -19,7 +19,8 @@ class Picture {
 template <>
 struct Routines<Picture> {
   static constexpr RoutineRow<Picture> rows[] = {
-      {"GRAPHICS", &Picture::GRAPHICS},
+      {"GRAPHICS", &Picture::GRAPHICS,
+       {"()", "NIL; the start-up picture until a key", Answer::Nil(), Reach::Cga}},
   };
 };
 

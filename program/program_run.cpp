@@ -35,9 +35,9 @@ template <class Subsystem, size_t I>
 constexpr Routine EntryOf() {
   constexpr auto& row = Routines<Subsystem>::rows[I];
   if constexpr (!row.referenceForm) {
-    return {row.name, Form::Plain, &PlainThunk<Subsystem, I>, nullptr};
+    return {row.name, Form::Plain, &PlainThunk<Subsystem, I>, nullptr, &row.about};
   } else {
-    return {row.name, Form::Reference, nullptr, &ReferenceThunk<Subsystem, I>};
+    return {row.name, Form::Reference, nullptr, &ReferenceThunk<Subsystem, I>, &row.about};
   }
 }
 

@@ -55,7 +55,7 @@ void DosFrame::ReturnString(const char* text) {
 
 void DosFrame::ReturnNil() {}
 
-void DosFrame::ReferenceArgs(statement::ReferenceArgs& out) const {
+void DosFrame::ReferenceArgs(fn::ReferenceArgs& out) const {
   out.count = 0;
   for (int i = 0; i < count_; ++i) out.Add(args_[i]);
 }

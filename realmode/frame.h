@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "frame/runtime.h"
+#include "frame/reference_args.h"
 #include "statement/value.h"
 
 namespace fn::dos {
@@ -21,7 +22,7 @@ class DosFrame final : public RunTime {
   const statement::Literal& Result() const { return result_; }
 
   // The reference form's pointers for the arguments of the last Enter.
-  void ReferenceArgs(statement::ReferenceArgs& out) const;
+  void ReferenceArgs(fn::ReferenceArgs& out) const;
 
   const char* ParamString(int n) override;
   uint16_t ParamInt(int n) override;

@@ -116,9 +116,9 @@ char gLine[kLineRoom + 1];
 
 uint8_t Columns(RealPc& pc) { return pc.ReadByte(kBiosDataSegment, kBiosColumns); }
 
-// @ SAY: the text from (row, column) on, cut at the row's end; the cursor
-// after it.
-void Say(RealPc& pc, int row, int column, const statement::Literal& text) {
+// @ SAY: the text from (row, column) on in its attribute, cut at the row's
+// end; the cursor after it.
+void Say(RealPc& pc, int row, int column, const statement::Literal& text, uint8_t attribute) {
   const int columns = Columns(pc);
   if (row < 0 || row >= kTextRows || column < 0) return;
   const uint16_t segment = TextSegmentOf(pc.GetVideoMode());
@@ -126,7 +126,7 @@ void Say(RealPc& pc, int row, int column, const statement::Literal& text) {
   for (size_t k = 0; k < text.length && c < columns; ++k, ++c) {
     const auto offset = static_cast<uint16_t>((row * columns + c) * kCellBytes);
     pc.WriteByte(segment, offset, static_cast<uint8_t>(text.text[k]));
-    pc.WriteByte(segment, static_cast<uint16_t>(offset + 1), 0x07);
+    pc.WriteByte(segment, static_cast<uint16_t>(offset + 1), attribute);
   }
   pc.SetCursor(static_cast<uint8_t>(row), static_cast<uint8_t>(c < columns ? c : columns - 1));
 }
@@ -168,7 +168,7 @@ void Run(RealPc& pc, const statement::Statement& st) {
     case StatementKind::Skip:
       return;
     case StatementKind::Say:
-      Say(pc, st.row, st.column, st.text);
+      Say(pc, st.row, st.column, st.text, st.attribute);
       return;
     case StatementKind::Keys:
       if (!pc.AddKeys(st.keys, st.keyCount)) {
@@ -187,7 +187,7 @@ void Run(RealPc& pc, const statement::Statement& st) {
   pc.RoutineStarted();
   const auto* routine = static_cast<const DosRoutine*>(st.routine);
   if (routine->referenceForm) {
-    statement::ReferenceArgs refs;
+    fn::ReferenceArgs refs;
     gFrame.ReferenceArgs(refs);
     routine->Call(gFrame, refs.refs, refs.count);
   } else {

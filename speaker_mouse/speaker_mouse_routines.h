@@ -9,10 +9,14 @@ namespace fn {
 
 template <>
 struct Routines<SpeakerMouse> {
+  // clang-format off
   static constexpr RoutineRow<SpeakerMouse> rows[] = {
-      {"SOUND", &SpeakerMouse::SOUND},
-      {"FNMRESET", &SpeakerMouse::FNMRESET},
+      {"SOUND", &SpeakerMouse::SOUND,
+       {"(pitch, time)", "NIL; sounds the speaker", Answer::Nil(), Reach::Nothing, Takes::Tone}},
+      {"FNMRESET", &SpeakerMouse::FNMRESET,
+       {"()", ".T. when a mouse driver answered", Answer::Logical()}},
   };
+  // clang-format on
 };
 
 }  // namespace fn

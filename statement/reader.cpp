@@ -113,6 +113,87 @@ bool LiteralText(Span line, size_t& i, Span* out) {
   return true;
 }
 
+// The bits of a colour letter (W all three, N none); -1 for no letter.
+int ColorBits(char c) {
+  switch (Upper(c)) {
+    case 'N':
+      return 0;
+    case 'B':
+      return 1;
+    case 'G':
+      return 2;
+    case 'R':
+      return 4;
+    case 'W':
+      return 7;
+    default:
+      return -1;
+  }
+}
+
+// One pair, FG/BG: each side a number 0-15 or letters whose bits add up;
+// + and * count wherever they stand, blanks not at all.
+bool ColorPair(Span s, uint8_t* attribute) {
+  unsigned colour[2] = {0, 0};
+  enum { Empty, Number, Letters } form[2] = {Empty, Empty};
+  unsigned extra = 0;
+  int side = 0;
+  for (size_t i = 0; i < s.n; ++i) {
+    const char c = s.p[i];
+    const int bits = ColorBits(c);
+    if (c == '+') {
+      extra |= 0x08;
+    } else if (c == '*') {
+      extra |= 0x80;
+    } else if (c == '/') {
+      if (++side > 1) return false;
+    } else if (IsDigit(c) && form[side] != Letters) {
+      form[side] = Number;
+      colour[side] = colour[side] * 10 + static_cast<unsigned>(c - '0');
+      if (colour[side] > 15) return false;
+    } else if (bits >= 0 && form[side] != Number) {
+      form[side] = Letters;
+      colour[side] |= static_cast<unsigned>(bits);
+    } else if (!IsBlank(c)) {
+      return false;
+    }
+  }
+  if (form[0] == Empty && form[1] == Empty) return false;
+  *attribute = static_cast<uint8_t>(colour[0] | colour[1] << 4 | extra);
+  return true;
+}
+
+// A colour string: every pair well formed, the first one given (later
+// pairs may be left empty, as Clipper allows).
+bool ColorString(Span s, uint8_t* attribute) {
+  bool first = true;
+  for (size_t start = 0;; first = false) {
+    size_t end = start;
+    while (end < s.n && s.p[end] != ',') ++end;
+    const Span pair{s.p + start, end - start};
+    uint8_t a = 0;
+    if ((first || Trim(pair).n > 0) && !ColorPair(pair, &a)) return false;
+    if (first) *attribute = a;
+    if (end == s.n) return true;
+    start = end + 1;
+  }
+}
+
+// A quoted text starting at i: its inside, and i past its closing quote.
+bool Quoted(Span t, size_t& i, Span* inside) {
+  SkipBlanks(t, i);
+  if (i >= t.n || (t.p[i] != '"' && t.p[i] != '\'')) return false;
+  const char quote = t.p[i];
+  size_t end = i + 1;
+  while (end < t.n && t.p[end] != quote) ++end;
+  if (end == t.n) return false;
+  *inside = Span{t.p + i + 1, end - i - 1};
+  i = end + 1;
+  return true;
+}
+
+// @ ROW, COL SAY "TEXT" [COLOR "FG/BG"]: one literal text, then at most
+// the colour clause.
 bool Say(Span t, size_t i, Statement* st) {
   const Span rest{t.p + i, t.n - i};
   size_t comma = 0;
@@ -121,10 +202,28 @@ bool Say(Span t, size_t i, Statement* st) {
   Literal row, column;
   if (say == rest.n || !ReadValue(Trim(Span{rest.p, comma}), st, &row) ||
       !ReadValue(Trim(Span{rest.p + comma + 1, say - comma - 1}), st, &column) ||
-      !ReadValue(Trim(Span{rest.p + say + 3, rest.n - say - 3}), st, &st->text) ||
-      !WholeNumber(row, &st->row) || !WholeNumber(column, &st->column) ||
-      st->text.kind != ValueKind::Character)
+      !WholeNumber(row, &st->row) || !WholeNumber(column, &st->column))
     return Fail(st, Fault::BadSay);
+  size_t at = say + 3;
+  Span text;
+  if (!Quoted(rest, at, &text)) return Fail(st, Fault::BadSay);
+  st->text = Literal{};
+  st->text.kind = ValueKind::Character;
+  st->text.text = AddText(st, text, &st->text.length);
+  if (st->text.text == nullptr) return Fail(st, Fault::LineTooLong);
+  SkipBlanks(rest, at);
+  if (at < rest.n) {
+    size_t w = at;
+    while (w < rest.n && IsAlnum(rest.p[w])) ++w;
+    if (!SameWord(Span{rest.p + at, w - at}, "COLOR"))
+      return Fail(st, Fault::TextAfterSay, Span{rest.p + at, rest.n - at});
+    const Span clause = Trim(Span{rest.p + w, rest.n - w});
+    Span colour;
+    size_t end = w;
+    if (!Quoted(rest, end, &colour) || Trim(Span{rest.p + end, rest.n - end}).n != 0 ||
+        !ColorString(colour, &st->attribute))
+      return Fail(st, Fault::BadColor, clause);
+  }
   st->kind = StatementKind::Say;
   return true;
 }
@@ -178,6 +277,7 @@ void Clear(Statement* st) {
   st->routine = nullptr;
   st->count = 0;
   st->keyCount = 0;
+  st->attribute = 0x07;
   st->fault = Fault::None;
   st->detail = nullptr;
   st->detailLength = 0;
@@ -208,6 +308,10 @@ const char* Describe(Fault fault) {
       return "unexpected text after ')'";
     case Fault::BadSay:
       return "expected @ ROW, COL SAY \"TEXT\" with whole numbers";
+    case Fault::TextAfterSay:
+      return "unexpected text after SAY's text (only COLOR \"FG/BG\" may follow it)";
+    case Fault::BadColor:
+      return "expected COLOR and a Clipper colour in quotes, as \"W+/B\" or \"15/1\"";
     case Fault::TextAfterWord:
       return "unexpected text after DUMP or ATTRS";
     case Fault::UnknownKey:

@@ -3,7 +3,9 @@
 // The statement language that fnrun and FNRUN.COM both read, one line at
 // a time, without the heap:
 //   NAME(ARGS)            calls a routine with literal arguments
-//   @ ROW, COL SAY "TEXT" writes TEXT on the page
+//   @ ROW, COL SAY "TEXT" [COLOR "FG/BG"]
+//                         writes TEXT on the page, in attribute 07h or in
+//                         the first pair of a Clipper colour string
 // and in a statement file also
 //   KEYS K1 K2 ...        adds keys to those typed from then on
 //   DUMP, ATTRS           print the page, or its attribute bytes
@@ -11,6 +13,10 @@
 // Literals: "text" or 'text', 12, -3, 4.5, .T., .F., NIL (any case); an
 // argument left out is NIL. A text's UTF-8 characters become their code
 // page 437 codes; other bytes, NUL included, are taken as they are.
+// A colour string is Clipper's: pairs FG/BG split by commas, of which SAY
+// takes the first; a side is a number 0-15 or the letters N, B, G, R, W
+// (BG, GR, RB ...), + (bright) and * (blink) stand anywhere in a pair, and
+// a side left out is N.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -47,6 +53,8 @@ enum class Fault : uint8_t {
   ExpectedComma,     // neither ',' nor ')' after an argument
   TextAfterCall,     // something after the closing ')'
   BadSay,            // @ without whole-number ROW, COL and a text
+  TextAfterSay,      // detail: what follows SAY's text, not a COLOR clause
+  BadColor,          // detail: what follows COLOR
   TextAfterWord,     // detail: DUMP or ATTRS
   UnknownKey,        // detail: the key name
 };
@@ -60,9 +68,10 @@ struct Statement {
   const void* routine = nullptr;
   Literal args[kMaxArgs];
   int count = 0;
-  // Say: where, and the text.
+  // Say: where, the text and its attribute byte.
   int row = 0, column = 0;
   Literal text;
+  uint8_t attribute = 0x07;
   // Keys.
   Key keys[kMaxKeys];
   int keyCount = 0;

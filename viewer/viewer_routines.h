@@ -9,7 +9,9 @@ namespace fn {
 template <>
 struct Routines<Viewer> {
   static constexpr RoutineRow<Viewer> rows[] = {
-      {"FNVIEW", &Viewer::FNVIEW},
+      {"FNVIEW", &Viewer::FNVIEW,
+       {"(file)", ".T. when closed by the user, .F. if not shown", Answer::Logical(),
+        Reach::Viewer, Takes::Name, /*showsFiles=*/true}},
   };
 };
 

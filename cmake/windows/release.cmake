@@ -188,7 +188,7 @@ if(FNLIB_TESTS)
       FIXTURES_REQUIRED windows_zip TIMEOUT 600)
   else()
     add_test(NAME InstalledLibrary.WindowsMsiSkipped
-      COMMAND ${CMAKE_COMMAND} -E echo "MSI test skipped: no wixl (scripts/setup --msi installs it)")
+      COMMAND ${CMAKE_COMMAND} -E echo "MSI test skipped: no wixl (scripts/setup msi installs it)")
     set_tests_properties(InstalledLibrary.WindowsMsiSkipped PROPERTIES SKIP_REGULAR_EXPRESSION "MSI test skipped")
   endif()
 endif()

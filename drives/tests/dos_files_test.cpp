@@ -184,6 +184,35 @@ TEST(DosFiles, TrailingBlanksOfANameAreDropped) {
   EXPECT_TRUE(fs::is_directory(c.Path() / "LEDGER"));
   EXPECT_TRUE(dos.ChangeDirectory("ledger \\ ").ok);
   EXPECT_EQ(dos.CurrentDirectory('C'), "\\LEDGER");
+  // Blanks before the dot go as DOS drops them, in every part of a path.
+  EXPECT_TRUE(dos.MakeDirectory("\\NEW .").ok);
+  EXPECT_EQ(NamesIn(c.Path()).count("NEW"), 1u);
+  EXPECT_EQ(NamesIn(c.Path()).count("NEW "), 0u);
+  EXPECT_EQ(dos.MakeDirectory("\\CON .").value, dos_error::kAccessDenied);  // the device CON
+  EXPECT_EQ(NamesIn(c.Path()).count("CON "), 0u);
+  EXPECT_TRUE(dos.ChangeDirectory("\\NEW .").ok);
+  EXPECT_EQ(dos.CurrentDirectory('C'), "\\NEW");
+  EXPECT_TRUE(dos.MakeDirectory("INNER").ok);  // relative paths still resolve
+  EXPECT_TRUE(dos.ChangeDirectory("..\\..\\LEDGER .\\..\\NEW .\\INNER").ok);
+  EXPECT_EQ(dos.CurrentDirectory('C'), "\\NEW\\INNER");
+}
+
+// DOS keeps a drive's current directory in 67 bytes ("C:", the path, a
+// closing zero): 32 steps of one letter fit, the 33rd does not.
+TEST(DosFiles, TheCurrentDirectoryStaysWithinDosLimit) {
+  TempDir c;
+  DosFiles dos({{'C', c.Path()}});
+  for (int i = 0; i < 32; ++i) {
+    ASSERT_TRUE(dos.MakeDirectory("A").ok) << i;
+    ASSERT_TRUE(dos.ChangeDirectory("A").ok) << i;
+  }
+  EXPECT_EQ(dos.CurrentDirectory('C').size(), 64u);
+  ASSERT_TRUE(dos.MakeDirectory("A").ok);  // a folder below the limit can still be made
+  EXPECT_EQ(dos.ChangeDirectory("A").value, dos_error::kPathNotFound);
+  EXPECT_EQ(dos.CurrentDirectory('C').size(), 64u);  // unchanged
+  EXPECT_TRUE(dos.ChangeDirectory("..").ok);
+  EXPECT_EQ(dos.CurrentDirectory('C').size(), 62u);
+  EXPECT_TRUE(dos.ChangeDirectory("A").ok);
 }
 
 TEST(DosFiles, SecondDriveHasItsOwnRootAndCurrentDirectory) {
@@ -383,6 +412,10 @@ TEST(DosNames, TheFormDosGivesANameOrItsRefusal) {
       {"Ledger", "LEDGER"},
       {"ABC.", "ABC"},
       {"cash  ", "CASH"},
+      {"NEW .", "NEW"},
+      {"CON .", "CON"},
+      {"LEDGER  .DBF ", "LEDGER.DBF"},
+      {"  .TXT", nullptr},
       {"MY DIR", "MY DIR"},
       {".", "."},
       {"..", ".."},

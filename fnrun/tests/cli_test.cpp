@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "fnlib/version.h"
@@ -95,6 +96,8 @@ TEST(CommandLine, ShownKeepsTextAndUtf8AndEscapesTheRest) {
   } cases[] = {
       {"D:\\LEDGER 'x' \"y\"", "D:\\LEDGER 'x' \"y\""},
       {"\xE2\x95\x94\xE2\x95\x90", "\xE2\x95\x94\xE2\x95\x90"},  // ╔═ stays
+      {"caf\xC3\xA9 \xC2\xA0\xD0\x96\xDF\xBF", "caf\xC3\xA9 \xC2\xA0\xD0\x96\xDF\xBF"},  // two bytes
+      {"\xF0\x9F\x93\x92", "\xF0\x9F\x93\x92"},                  // four
       {"a\tb\rc\nd", "a\\x09b\\x0Dc\\x0Ad"},
       {"\x1B[2J\x7F", "\\x1B[2J\\x7F"},
       {"\xC2\x9B"
@@ -127,6 +130,16 @@ TEST(CommandLine, NearNamesAreSuggested) {
       {{"--keys", "Hyper", "DOSVER()"}, "(the names are a printable character or Esc Enter"},
       {{"--dumb", "-"}, "unknown option --dumb (did you mean --dump?)"},
       {{"--heedless"}, "(did you mean --headless?)"},
+      // Up to a third of a word's letters may be wrong.
+      {{"FNVXXW(1)"}, "unknown routine FNVXXW (did you mean FNVIEW?)"},
+      // Too far for a typo, but the start of a name or a name's start.
+      {{"--keys", "Back", "DOSVER()"}, "unknown key name Back (did you mean Backspace?)"},
+      {{"--keys", "s-back", "DOSVER()"}, "(did you mean S-Backspace?)"},
+      {{"fnviewfile(\"A\")"}, "unknown routine FNVIEWFILE (did you mean FNVIEW?)"},
+      {{"rout"}, "unknown command rout (did you mean routines?)"},
+      // An unknown name in any case is shown as the table spells names.
+      {{"fnza(1)"}, "unknown routine FNZA in: fnza(1)"},
+      {{"fnz(1)"}, "unknown routine FNZ in: fnz(1)"},
   };
   for (const auto& c : cases) {
     const Result r = Fnrun(c.args);
@@ -137,6 +150,10 @@ TEST(CommandLine, NearNamesAreSuggested) {
   // Nothing near: no guess.
   EXPECT_EQ(Fnrun({"QQQQQQ(1)"}).err.find("did you mean"), std::string::npos);
   EXPECT_EQ(Fnrun({"--bogus"}).err.find("did you mean"), std::string::npos);
+  // Two wrong of five is more than a third; one letter starts too much.
+  EXPECT_EQ(Fnrun({"FNDXX(1)"}).err, "fnrun: unknown routine FNDXX in: FNDXX(1)\n");
+  EXPECT_EQ(Fnrun({"v"}).err, "fnrun: unknown command v (see fnrun --help)\n");
+  EXPECT_EQ(Fnrun({"--keys", "P", "DOSVER()"}).status, kOk) << "a character is a key";
 }
 
 TEST(CommandLine, EditDistanceCountsEachKindOfTypoOnce) {
@@ -156,19 +173,19 @@ TEST(CommandLine, VersionIsTheProjects) {
   EXPECT_EQ(r.out, std::string("fnrun ") + FNLIB_VERSION_STRING + "\n");
 }
 
-TEST(CommandLine, RoutinesListsEveryRoutineOfTheTableWithItsParameters) {
-  std::vector<std::string> table, help;
-  for (const Routine* r : ProgramRun::Table().All()) table.push_back(r->name);
-  for (const RoutineHelp& h : RoutineHelpTable()) help.push_back(h.name);
-  std::sort(table.begin(), table.end());
-  std::sort(help.begin(), help.end());
-  EXPECT_EQ(help, table) << "the help table and the routine table differ";
+TEST(CommandLine, RoutinesListsEveryRoutineOfTheTableWithItsRowsWords) {
   const Result r = Fnrun({"routines"});
   EXPECT_EQ(r.status, kOk);
-  for (const RoutineHelp& h : RoutineHelpTable()) {
-    if (ProgramRun::Table().Find(h.name) != nullptr) {
-      EXPECT_NE(r.out.find(std::string(h.name) + h.parameters), std::string::npos) << h.name;
-    }
+  for (const Routine* routine : ProgramRun::Table().All()) {
+    const std::string call = std::string(routine->name) + routine->about->parameters;
+    const size_t at = r.out.find("  " + call);
+    ASSERT_NE(at, std::string::npos) << call;
+    // Its answer follows, on its line or the next.
+    const size_t end = at + 2 + call.size();
+    const size_t answer = r.out.find_first_not_of(" \n", end);
+    const std::string words = routine->about->help;
+    EXPECT_EQ(r.out.substr(answer, words.size()), words) << call;
+    EXPECT_LE(std::count(r.out.begin() + end, r.out.begin() + answer, '\n'), 1) << call;
   }
   EXPECT_NE(Fnrun({"--help"}).out.find(r.out), std::string::npos) << "--help lists them too";
   EXPECT_EQ(Fnrun({"routines", "x"}).status, kBadInput);
@@ -204,12 +221,113 @@ TEST(ManPage, HasEveryOptionOfHelpAndItsSections) {
   EXPECT_EQ(page.find('@'), page.find("@ \\fIROW")) << "a value was left unfilled";
   const size_t routines = page.find(".SH ROUTINES");
   const std::string section = page.substr(routines, page.find(".SH", routines + 1) - routines);
-  for (const Routine* r : ProgramRun::Table().All())
-    EXPECT_NE(section.find(std::string(r->name) + "\\fR("), std::string::npos) << r->name;
+  for (const Routine* r : ProgramRun::Table().All()) {
+    // Each row's entry: its call, then its words, never read as a request.
+    const size_t entry = section.find(".B " + std::string(r->name) + "\\fR(");
+    ASSERT_NE(entry, std::string::npos) << r->name;
+    const size_t words = section.find('\n', entry) + 1;
+    const std::string answer = r->about->help;
+    const std::string shown = answer[0] == '.' ? "\\&" + answer : answer;
+    if (answer.find_first_of("-\\") == std::string::npos) {
+      EXPECT_EQ(section.substr(words, shown.size() + 1), shown + "\n") << r->name;
+    }
+  }
   size_t count = 0;
   const ExitStatus* statuses = ExitStatuses(&count);
-  for (size_t i = 0; i < count; ++i)
-    EXPECT_NE(page.find(".IP " + std::to_string(statuses[i].status) + "\n"), std::string::npos);
+  for (size_t i = 0; i < count; ++i) {
+    // Each status with its meaning from the same table as --help's.
+    const size_t at = page.find(".IP " + std::to_string(statuses[i].status) + "\n");
+    ASSERT_NE(at, std::string::npos) << statuses[i].status;
+    const std::string meaning = statuses[i].meaning;
+    EXPECT_EQ(page.compare(page.find('\n', at) + 2, meaning.size() - 1, meaning, 1), 0)
+        << statuses[i].status;
+  }
+}
+
+// What a manual page's line shows, its font changes and escapes taken out.
+std::string Unroff(const std::string& line) {
+  std::string s;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line.compare(i, 3, "\\fB") == 0 || line.compare(i, 3, "\\fR") == 0 ||
+        line.compare(i, 3, "\\fI") == 0) {
+      i += 2;
+    } else if (line.compare(i, 2, "\\-") == 0) {
+      s += '-';
+      ++i;
+    } else {
+      s += line[i];
+    }
+  }
+  return s;
+}
+
+std::string SourceFile(const std::string& path) {
+  std::ifstream f(std::string(FNLIB_SOURCE_DIR) + "/" + path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// The table of options is the one truth: --help prints it, and the manual
+// page's OPTIONS and docs/fnrun.md's table give every option with the same
+// argument form, and no other.
+TEST(CommandLine, TheHelpTheManPageAndTheDocsGiveTheTablesOptions) {
+  // name -> argument form, from each OPTIONS entry's first line:
+  // "--dump, --attrs, --tones FILE|-" names three options of one form.
+  std::map<std::string, std::string> man;
+  const std::string page = ManPage();
+  const size_t from = page.find(".SH OPTIONS\n");
+  ASSERT_NE(from, std::string::npos);
+  std::istringstream section(page.substr(from, page.find("\n.SH ", from + 1) - from));
+  std::vector<std::string> entryNames;
+  for (std::string line; std::getline(section, line);) {
+    if (line != ".TP" || !std::getline(section, line)) continue;
+    std::string rest = Unroff(line);
+    std::vector<std::string> names;
+    for (;;) {
+      const size_t end = std::min(rest.find(' '), rest.find(','));
+      names.push_back(rest.substr(0, end));
+      rest = end == std::string::npos ? "" : rest.substr(end);
+      if (rest.rfind(", ", 0) != 0) break;
+      rest = rest.substr(2);
+    }
+    const std::string form = rest.empty() ? "" : rest.substr(1);
+    for (const std::string& n : names) man[n] = form;
+  }
+  for (const OptionSpec& o : OptionTable()) {
+    ASSERT_EQ(man.count(o.name), 1u) << o.name << " is not in the manual page's OPTIONS";
+    EXPECT_EQ(man[o.name], o.value != nullptr ? o.value : "") << o.name;
+    man.erase(o.name);
+  }
+  man.erase("--");  // the end of the options, no option
+  EXPECT_EQ(man.erase("-h"), 1u) << "-h, as --help";
+  for (const auto& [name, form] : man) ADD_FAILURE() << name << " is in the manual page only";
+
+  // docs/fnrun.md: a row for each option, in the table's order, with its
+  // words of --help.
+  const std::string docs = SourceFile("docs/fnrun.md");
+  const size_t table = docs.find("### The options");
+  ASSERT_NE(table, std::string::npos);
+  std::istringstream rows(docs.substr(table, docs.find("\n#", table + 1) - table));
+  std::vector<std::string> documented, expected;
+  for (std::string line; std::getline(rows, line);) {
+    if (line.rfind("| `", 0) != 0) continue;
+    std::string row;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if (line.compare(i, 2, "\\|") == 0) ++i;
+      row += line[i];
+    }
+    documented.push_back(row);
+  }
+  for (const OptionSpec& o : OptionTable()) {
+    expected.push_back(std::string("| `") + o.name + (o.value != nullptr ? std::string(" ") + o.value : "") +
+                       "` | " + o.help + " |");
+  }
+  EXPECT_EQ(documented, expected);
+
+  // And --help fits a terminal of 80 columns.
+  std::istringstream help(Fnrun({"--help"}).out);
+  for (std::string line; std::getline(help, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 TEST(Reasons, TheHostsReasonDecidesTheWordsAndTheStatus) {
@@ -438,6 +556,95 @@ TEST(Headless, WhyIsSaidOnceAndABadTermSuggestsHeadless) {
   std::ostringstream out2, err2;
   EXPECT_EQ(Main({"GRAPHICS()"}, out2, err2, &term), kFailed);
   EXPECT_EQ(err2.str(), "fnrun: cannot use this terminal (TERM=): run with --headless\n");
+}
+
+// The sound device is ALSA's "default" as a configuration of the test's own
+// defines it: a file of the samples sent, or no device at all.
+class AlsaDevice {
+ public:
+  AlsaDevice() {
+    const char* was = std::getenv("ALSA_CONFIG_PATH");
+    if (was != nullptr) saved_ = was;
+    hadOne_ = was != nullptr;
+  }
+  ~AlsaDevice() {
+    if (hadOne_) {
+      ::setenv("ALSA_CONFIG_PATH", saved_.c_str(), 1);
+    } else {
+      ::unsetenv("ALSA_CONFIG_PATH");
+    }
+  }
+  // Every sample sent goes to `samples`, raw.
+  void IntoFile(const test::TempDir& t, const fs::path& samples) {
+    Use(t, "pcm.!default {\n  type file\n  slave.pcm \"nothing\"\n  file \"" + samples.string() +
+               "\"\n  format \"raw\"\n}\npcm.nothing { type null }\n");
+  }
+  void None(const test::TempDir& t) { Use(t, "# no devices\n"); }
+
+ private:
+  void Use(const test::TempDir& t, const std::string& text) {
+    const std::string name = "alsa-" + std::to_string(configs_++) + ".conf";
+    t.Write(name, text);
+    ::setenv("ALSA_CONFIG_PATH", (t.Path() / name).c_str(), 1);
+  }
+  std::string saved_;
+  bool hadOne_ = false;
+  static inline int configs_ = 0;  // ALSA reads a configuration again when its name changes
+};
+
+#if __has_include(<alsa/asoundlib.h>)
+constexpr bool kWithAlsa = true;
+#else
+constexpr bool kWithAlsa = false;
+#endif
+
+// On a terminal each tone sounds on the device, which is opened once for
+// the run: it gets the very samples of the WAV file. Without a device each
+// tone rings the bell; --quiet silences both.
+TEST(Sound, TheDeviceGetsTheWavFilesSamplesAndQuietSilencesIt) {
+  test::TempDir t;
+  const fs::path samples = t.Path() / "device.raw", wav = t.Path() / "run.wav";
+  // One pitch: the device starts the wave afresh at a new pitch, the file
+  // only after a silence.
+  const std::vector<std::string> tones = {"SOUND(440,20)", "SOUND(440,10)", "SOUND(440,20)"};
+  const struct {
+    bool device, quiet;
+    int bells;
+  } cases[] = {
+      {true, false, kWithAlsa ? 0 : 3},
+      {true, true, 0},
+      {false, false, 3},
+      {false, true, 0},
+  };
+  for (const auto& c : cases) {
+    AlsaDevice alsa;
+    fs::remove(samples);
+    if (c.device) {
+      alsa.IntoFile(t, samples);
+    } else {
+      alsa.None(t);
+    }
+    std::vector<std::string> args = {"--wav", wav.string()};
+    if (c.quiet) args.push_back("--quiet");
+    args.insert(args.end(), tones.begin(), tones.end());
+    host::FakeConsole console;
+    const Result r = Fnrun(args, &console);
+    ASSERT_EQ(r.status, kOk) << r.err;
+    EXPECT_EQ(console.bells, c.bells) << "device " << c.device << " quiet " << c.quiet;
+    const std::string written = test::ReadFile(wav);
+    ASSERT_GT(written.size(), 44u);
+    const std::string sent = test::ReadFile(samples);
+    if (c.device && !c.quiet && kWithAlsa) {
+      // The device is sent whole samples as the tones go, the file rounds
+      // the run's length once: at most the last sample is not sent.
+      EXPECT_LE(written.size() - 44 - sent.size(), 2u) << sent.size();
+      EXPECT_GT(sent.size(), 5000u);
+      EXPECT_TRUE(sent == written.substr(44, sent.size()))
+          << "the device's samples differ from the WAV file's";
+    } else {
+      EXPECT_EQ(sent, "") << "device " << c.device << " quiet " << c.quiet;
+    }
+  }
 }
 
 }  // namespace

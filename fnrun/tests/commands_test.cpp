@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -267,6 +268,69 @@ TEST_F(WithViewer, DemoEndsInTheViewerOnTheSampleReport) {
   EXPECT_NE(r.out.find("SAMPLE TRADERS"), std::string::npos) << r.out;
   EXPECT_FALSE(
       fs::exists(fs::temp_directory_path() / ("fnrun-demo-" + std::to_string(::getpid()))));
+}
+
+// A terminal that keeps the text page and its colours as each Show gave them.
+class PageKeeper : public host::FakeConsole {
+ public:
+  struct Page {
+    std::vector<std::string> text;  // the code page's bytes, a row a string
+    std::vector<std::vector<uint8_t>> attrs;
+  };
+  std::vector<Page> pages;
+  void Show(ModelPc& pc) override {
+    FakeConsole::Show(pc);
+    Page p;
+    for (int r = 0; r < 25; ++r) {
+      std::string row;
+      std::vector<uint8_t> attrs;
+      for (int c = 0; c < pc.Columns(); ++c) {
+        row += static_cast<char>(pc.CharAt(r, c));
+        attrs.push_back(pc.AttrAt(r, c));
+      }
+      p.text.push_back(row);
+      p.attrs.push_back(attrs);
+    }
+    pages.push_back(std::move(p));
+  }
+};
+
+// On a terminal the demo's window slides over the application's desktop: a
+// menu in a double box, its items a width apiece, the fifth one lit.
+TEST(FnrunCommands, TheDemosDesktopAsTheTerminalShowsIt) {
+  if (!Built("GRAPHICS") || !Built("FNWINDOW") || !Built("FNVIEW"))
+    GTEST_SKIP() << "the demo's routines are not built in yet";
+  PageKeeper terminal;
+  terminal.keys = {Key{' ', 0x39, false}, Key{0x1B, 0x01, false}};
+  const Result r = Fnrun({}, &terminal);
+  ASSERT_EQ(r.status, kOk) << r.err;
+  const PageKeeper::Page* desktop = nullptr;
+  for (const auto& p : terminal.pages)
+    if (p.text[24].rfind(" fnlib demo: ", 0) == 0) desktop = &p;
+  ASSERT_NE(desktop, nullptr) << "the desktop was never shown";
+  const std::string line(22, '\xCD'), blank(22, ' ');
+  EXPECT_EQ(desktop->text[2].substr(2, 26), "\xB0\xC9" + line + "\xBB\xB0");
+  EXPECT_EQ(desktop->text[12].substr(2, 26), "\xB0\xC8" + line + "\xBC\xB0");
+  const char* items[] = {"Vouchers", "Ledgers", "Cash book", "Bank book", "Trial balance",
+                         "Reports", "Quit"};
+  for (int row = 3; row <= 11; ++row) {
+    std::string inside = blank;
+    if (row >= 4 && row <= 10) inside.replace(2, std::strlen(items[row - 4]), items[row - 4]);
+    EXPECT_EQ(desktop->text[row].substr(3, 24), "\xBA" + inside + "\xBA") << row;
+    for (int c = 3; c <= 26; ++c) {
+      const bool lit = row == 8 && c >= 4 && c <= 25;
+      EXPECT_EQ(desktop->attrs[row][c], lit ? 0x70 : 0x1F) << row << "," << c;
+    }
+    EXPECT_EQ(desktop->attrs[row][2], 0x17) << row;
+    EXPECT_EQ(desktop->attrs[row][27], 0x17) << row;
+  }
+  for (int c = 0; c < 80; ++c) {
+    EXPECT_EQ(desktop->attrs[0][c], 0x70) << c;
+    EXPECT_EQ(desktop->attrs[24][c], 0x70) << c;
+    EXPECT_EQ(desktop->text[1][c], '\xB0') << c;
+    EXPECT_EQ(desktop->attrs[1][c], 0x17) << c;
+  }
+  EXPECT_EQ(desktop->text[0].rfind(" SAMPLE TRADERS  \xB3  Accounts 1993-94", 0), 0u);
 }
 
 }  // namespace

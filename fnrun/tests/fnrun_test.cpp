@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <sstream>
 
+#include "host/tests/fake_console.h"
+#include "platform/testing/temp_dir.h"
+
 #include "program/program_run.h"
 #include "fnrun/fnrun.h"
 #include "fnrun/keys.h"
@@ -91,6 +94,18 @@ TEST(Fnrun, SayWritesTheScreenAndDumpShowsIt) {
   EXPECT_EQ(rows[24], std::string(78, ' ') + "ab");  // clipped at the row's end
   EXPECT_EQ(rows[25 + 2].substr(0, 12), "070707070707");
   EXPECT_EQ(rows[25].size(), 160u);
+
+  // COLOR: the text in the pair's attribute, the rest of the row untouched.
+  r = Fnrun({"--dump", "-", "--attrs", "-", "@ 0,0 SAY \"a\" COLOR \"W+/B\"",
+             "@ 0,1 SAY \"bc\" COLOR \"GR+/N\"", "@ 1,0 SAY \"d\" COLOR \"4/7\""});
+  EXPECT_EQ(r.status, kOk) << r.err;
+  EXPECT_EQ(r.out.substr(0, 5), "abc  ");
+  rows.clear();
+  lines = std::istringstream(r.out);
+  for (std::string l; std::getline(lines, l);) rows.push_back(l);
+  ASSERT_EQ(rows.size(), 50u);
+  EXPECT_EQ(rows[25].substr(0, 8), "1F0E0E07");
+  EXPECT_EQ(rows[26].substr(0, 4), "7407");
 }
 
 TEST(Fnrun, ForFortyColumnsTheDumpIsFortyWide) {
@@ -109,6 +124,8 @@ TEST(Fnrun, BadInputIsOneLineAndStatusTwoWithNothingRun) {
       {"--dos-version", "three", "FNDOC(\"11\")"},
       {"--station", "256", "FNDOC(\"11\")"},
       {"FNDOC(\"11\")", "--keys"},
+      {"@ 0,0 SAY \"a\"b\""},
+      {"@ 0,0 SAY \"a\" COLOR \"W+/Q\""},
   };
   for (const auto& args : cases) {
     Result r = Fnrun(args);
@@ -136,6 +153,12 @@ TEST(Fnrun, KeyNames) {
       {"S-PgUp", 0, 0x49, true},     {"S-End", 0, 0x4F, true},     {"F10", 0, 0x44, false},
       {"Ctrl-C", 0x03, 0x2E, false}, {"Grey-", 0, 0x4A, false},    {"Grey+", 0, 0x4E, false},
       {"Pad5", 0, 0x4C, false},      {"home", 0, 0x47, false},
+      {"F1", 0, 0x3B, false},        {"F2", 0, 0x3C, false},       {"F3", 0, 0x3D, false},
+      {"F4", 0, 0x3E, false},        {"F5", 0, 0x3F, false},       {"F6", 0, 0x40, false},
+      {"F7", 0, 0x41, false},        {"F8", 0, 0x42, false},       {"S-F9", 0, 0x43, true},
+      // Typed in capitals, A and Z among them.
+      {"SPACE", ' ', 0x39, false},   {"TAB", 0x09, 0x0F, false},   {"PAD5", 0, 0x4C, false},
+      {"BACKSPACE", 0x08, 0x0E, false}, {"S-PGDN", 0, 0x51, true}, {"Z", 'Z', 0x2C, false},
   };
   for (const Case& c : cases) {
     auto k = ParseKey(c.name);
@@ -151,6 +174,45 @@ TEST(Fnrun, DosVersionOption) {
   EXPECT_EQ(Fnrun({"--dos-version", "3.30", "DOSVER()"}).out, "7683\n");
   EXPECT_EQ(Fnrun({"--dos-version=6.22", "DOSVER()"}).out, "5638\n");
   EXPECT_EQ(Fnrun({"--dos-version", "5", "DOSVER()"}).out, "5\n");
+}
+
+// What each option sets reaches the run: headless, or on a terminal (a
+// stand-in that offers a mouse), where the host answers for itself unless
+// told otherwise.
+TEST(Fnrun, OptionsReachTheRun) {
+  test::TempDir t;
+  t.Write("c/NOTE.TXT", "on drive C\n");
+  t.Write("books/LEDGER/MARCH.TXT", "on drive D\n");
+  const std::string c = (t.Path() / "c").string(), d = (t.Path() / "books").string();
+  const struct {
+    std::vector<std::string> args;
+    bool onTerminal;
+    std::string out;
+  } cases[] = {
+      {{"--station", "7", "FNLANNUM()"}, false, "7\n"},
+      {{"--station=255", "FNLANNUM()"}, false, "255\n"},
+      {{"--station", "0", "FNLANNUM()"}, true, "0\n"},
+      {{"--cpu", "0", "CPU()"}, true, "0\n"},
+      {{"--cpu", "2", "CPU()"}, true, "2\n"},
+      {{"--cpu", "1", "CPU()"}, false, "1\n"},
+      {{"FNMRESET()"}, true, ".T.\n"},
+      {{"--no-mouse", "FNMRESET()"}, true, ".F.\n"},
+      {{"--no-mouse", "FNMRESET()"}, false, ".F.\n"},
+      {{"--root", c, "--drive", "d=" + d, "FNCHDIR(\"D:\\LEDGER\")", "FNCHDIR(\"D:\\NONE\")",
+        "FNCHDIR(\"C:\\\")", "FNCHDIR(\"E:\\\")"},
+       false, ".T.\n.F.\n.T.\n.F.\n"},
+      {{"--root", c, "--drive", "D=" + d, "--keys", "Esc", "--dump", "-",
+        "FNVIEW(\"D:\\LEDGER\\MARCH.TXT\")"},
+       false, ".T.\n"},
+  };
+  for (const auto& k : cases) {
+    host::FakeConsole console;
+    const Result r = Fnrun(k.args, k.onTerminal ? &console : nullptr);
+    EXPECT_EQ(r.status, kOk) << k.args[0] << ": " << r.err;
+    EXPECT_EQ(r.out.substr(0, k.out.size()), k.out) << k.args[0] << " " << k.args[1];
+  }
+  const Result viewed = Fnrun(cases[std::size(cases) - 1].args);
+  EXPECT_NE(viewed.out.find("on drive D"), std::string::npos) << viewed.out;
 }
 
 }  // namespace

@@ -240,5 +240,77 @@ TEST(OwnFiles, ASignalWhileStandardInputIsReadRemovesTheFolder) {
   EXPECT_EQ(Entries(t.Path()), 0);
 }
 
+// An output many times the size of the file's buffer reaches the file
+// whole, byte for byte what standard output gets.
+TEST(OwnFiles, AnOutputLargerThanItsBufferIsWrittenWhole) {
+  test::TempDir t;
+  const std::vector<std::string> manyTones(1500, "SOUND(440,1)");
+  const struct {
+    const char* option;
+    std::vector<std::string> statements;
+  } cases[] = {
+      {"--wav", {"SOUND(440,400)", "SOUND(880,300)"}},
+      {"--tones", manyTones},
+  };
+  for (const auto& c : cases) {
+    const fs::path file = t.Path() / "out";
+    std::vector<std::string> toFile = {c.option, file.string()}, toOut = {c.option, "-"};
+    toFile.insert(toFile.end(), c.statements.begin(), c.statements.end());
+    toOut.insert(toOut.end(), c.statements.begin(), c.statements.end());
+    const Result written = Fnrun(toFile), printed = Fnrun(toOut);
+    ASSERT_EQ(written.status, kOk) << written.err;
+    ASSERT_EQ(printed.status, kOk) << printed.err;
+    std::string results;
+    for (size_t i = 0; i < c.statements.size(); ++i) results += "NIL\n";
+    ASSERT_EQ(printed.out.rfind(results, 0), 0u) << c.option;
+    const std::string want = printed.out.substr(results.size());
+    EXPECT_GT(want.size(), 3u * 16384) << c.option;
+    const std::string got = Read(file);
+    EXPECT_EQ(got.size(), want.size()) << c.option;
+    EXPECT_TRUE(got == want) << c.option << ": the file differs from standard output";
+  }
+}
+
+extern "C" void Interrupted(int) {}
+
+// A signal that interrupts the read of standard input (a terminal resized,
+// a timer) is no end of it: the text after it is viewed too.
+TEST(OwnFiles, StandardInputIsReadOnAfterAnInterruptedRead) {
+  if (ProgramRun::Table().Find("FNVIEW") == nullptr) GTEST_SKIP() << "FNVIEW is not built in";
+  int input[2];
+  ASSERT_EQ(::pipe(input), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(input[1]);
+    ::dup2(input[0], STDIN_FILENO);
+    struct sigaction sa = {};
+    sa.sa_handler = Interrupted;  // no SA_RESTART: a blocked read gives EINTR
+    ::sigaction(SIGUSR1, &sa, nullptr);
+    std::ostringstream out, err;
+    const int status = Main({"--keys", "Esc", "--dump", "-", "view", "-"}, out, err);
+    const bool both = out.str().find("before the signal") != std::string::npos &&
+                      out.str().find("after the signal") != std::string::npos;
+    ::_exit(status == kOk && both ? 0 : err.str().empty() ? 2 : 3);
+  }
+  ::close(input[0]);
+  ASSERT_EQ(::write(input[1], "before the signal\n", 18), 18);
+  // The child reads the first line, then waits on the pipe: each signal
+  // then interrupts its read.
+  for (int i = 0; i < 20; ++i) {
+    ::usleep(10000);
+    ::kill(child, SIGUSR1);
+  }
+  // A child that has given up reads no more: no SIGPIPE for the test.
+  const auto pipeWas = ::signal(SIGPIPE, SIG_IGN);
+  const ssize_t after = ::write(input[1], "after the signal\n", 17);
+  ::signal(SIGPIPE, pipeWas);
+  ::close(input[1]);
+  int ws = 0;
+  ::waitpid(child, &ws, 0);
+  ASSERT_TRUE(WIFEXITED(ws));
+  EXPECT_EQ(WEXITSTATUS(ws), 0) << "3: an error was reported, 2: the text was cut";
+  EXPECT_EQ(after, 17);
+}
+
 }  // namespace
 }  // namespace fn::fnrun

@@ -32,7 +32,8 @@ TEST(Script, RunsStatementsSkippingBlankAndStarredLinesWithCrLfOrLf) {
 }
 
 TEST(Script, DumpPrintsRowsAsLiteralsAndAttrsInHex) {
-  Result r = RunScript("@ 0,0 SAY \"A\\\"\"\n@ 24,79 SAY \"\xC9\"\nDUMP\nATTRS\n");
+  // A text with a double quote in it is written in single quotes.
+  Result r = RunScript("@ 0,0 SAY 'A\\\"'\n@ 24,79 SAY \"\xC9\"\nDUMP\nATTRS\n");
   ASSERT_EQ(r.status, kOk) << r.err;
   std::istringstream lines(r.out);
   std::vector<std::string> got;

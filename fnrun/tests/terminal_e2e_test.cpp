@@ -6,13 +6,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
+#include "platform/testing/tmux.h"
 #include "program/program_run.h"
 #include "fnrun/fnrun.h"
 
@@ -22,92 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using test::HaveTmux;
+using test::Quote;
+using test::RightTrimmed;
+using test::Tmux;
 
-std::string Run(const std::string& command) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (p == nullptr) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
-
-std::string RightTrimmed(const std::string& text) {
-  std::istringstream in(text);
-  std::string line, out;
-  while (std::getline(in, line)) {
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + '\n';
-  }
-  while (!out.empty() && out.size() >= 2 && out[out.size() - 1] == '\n' &&
-         out[out.size() - 2] == '\n')
-    out.pop_back();
-  return out;
-}
-
-class Tmux {
- public:
-  // Starts `script` under sh in a window of columns x rows.
-  Tmux(int columns, int rows, const std::string& script)
-      : socket_("fnlib-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(next_++)),
-        dir_(fs::temp_directory_path() / socket_) {
-    fs::create_directories(dir_);
-    const std::string cmd = Tmux_() + " new-session -d -s e2e -x " + std::to_string(columns) +
-                            " -y " + std::to_string(rows) + " " + Quote("sh -c " + Quote(script));
-    started_ = std::system(cmd.c_str()) == 0;
-  }
-  ~Tmux() {
-    std::system((Tmux_() + " kill-server >/dev/null 2>&1").c_str());
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  bool Started() const { return started_; }
-  const fs::path& Dir() const { return dir_; }
-
-  std::string Capture() { return RightTrimmed(Run(Tmux_() + " capture-pane -p -t e2e")); }
-  void Send(const std::string& key) { std::system((Tmux_() + " send-keys -t e2e " + key).c_str()); }
-  void Resize(int columns, int rows) {
-    std::system((Tmux_() + " resize-window -t e2e -x " + std::to_string(columns) + " -y " +
-                 std::to_string(rows))
-                    .c_str());
-  }
-
-  // Polls the window until it satisfies `done`, for at most the timeout;
-  // gives the last capture either way.
-  template <typename Pred>
-  std::string WaitFor(Pred done, std::chrono::milliseconds timeout = 20s) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    std::string screen;
-    for (;;) {
-      screen = Capture();
-      if (done(screen) || std::chrono::steady_clock::now() > until) return screen;
-      std::this_thread::sleep_for(30ms);
-    }
-  }
-  std::string WaitForScreen(const std::string& want) {
-    return WaitFor([&](const std::string& s) { return s == want; });
-  }
-  std::string WaitForText(const std::string& text) {
-    return WaitFor([&](const std::string& s) { return s.find(text) != std::string::npos; });
-  }
-
- private:
-  // Its own server and no configuration; UTF-8 whatever the locale.
-  std::string Tmux_() const { return "LC_ALL=C.UTF-8 tmux -u -L " + socket_ + " -f /dev/null"; }
-  static inline int next_ = 0;
-  std::string socket_;
-  fs::path dir_;
-  bool started_ = false;
-};
-
-bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
 // The shell around fnrun: its exit status and the terminal's modes after it.
 std::string Script(const std::string& fnrunArgs, const fs::path& pidFile = {}) {
@@ -319,6 +241,107 @@ TEST(FnrunOnTerminal, ASignalDuringTheDemoRemovesItsFolder) {
   EXPECT_EQ(left, 0);
   std::error_code ec;
   fs::remove_all(tmp, ec);
+}
+
+// The first page written whole, then cells written, left as they were and
+// the cursor moved away from them: each later cell still lands where the
+// page has it, the cursor shows on the last row
+// too, code page 437's letters reach the terminal as UTF-8, and a 256-colour
+// terminal gets the PC's grey from its grey ramp.
+TEST(FnrunOnTerminal, CellsCursorAndColoursAreWhereThePageHasThem) {
+  ASSERT_TRUE(HaveTmux()) << "tmux is needed for these tests";
+  const std::string statements =
+      Quote("@ 0,0 SAY \"start\"") + " " + Quote("@ 3,0 SAY \"xxxx\"") + " " +
+      Quote("@ 7,0 SAY \"    \"") + " " +
+      Quote("@ 3,4 SAY \"Q\"") + " " + Quote("@ 10,0 SAY \"caf\u00e9 \u00bd \u00f1 \u00dc \u00a3\"") +
+      " " + Quote("@ 24,70 SAY \"last row\"") + " " + Quote("SOUND(440,9000)");
+  Tmux t(80, 25, "export TERM=tmux-256color; " + Script("--quiet " + statements));
+  ASSERT_TRUE(t.Started());
+  const std::string screen = t.WaitForText("last row");
+  std::vector<std::string> rows;
+  std::istringstream lines(screen);
+  for (std::string l; std::getline(lines, l);) rows.push_back(l);
+  ASSERT_EQ(rows.size(), 25u) << screen;
+  EXPECT_EQ(rows[0], "start");
+  EXPECT_EQ(rows[3], "xxxxQ");
+  EXPECT_EQ(rows[7], "");
+  EXPECT_EQ(rows[10], "caf\u00e9 \u00bd \u00f1 \u00dc \u00a3");
+  EXPECT_EQ(rows[24], std::string(70, ' ') + "last row");
+  EXPECT_EQ(t.WaitForCursor("78,24,1"), "78,24,1") << "after the SAY on the last row";
+  const auto cells = t.Cells();
+  ASSERT_GT(cells.size(), 3u);
+  ASSERT_GT(cells[3].size(), 4u);
+  EXPECT_EQ(cells[3][4].glyph, "Q");
+  EXPECT_EQ(cells[3][4].fg, 248) << "light grey, #aaaaaa: the ramp's #a8a8a8";
+  EXPECT_EQ(cells[3][4].bg, 16);
+}
+
+// An 80 x 25 window is all in once its last cell has its colours.
+bool AllDrawn(const std::vector<std::vector<test::WindowCell>>& cells) {
+  return cells.size() >= 25 && cells[24].size() >= 80 && cells[24][79].bg >= 0;
+}
+
+// A sixteen-colour terminal (a description of the test's own) shows the
+// picture's bright colours as bright backgrounds, not dim ones.
+TEST(FnrunOnTerminal, BrightBackgroundsOnASixteenColourTerminal) {
+  if (ProgramRun::Table().Find("GRAPHICS") == nullptr)
+    GTEST_SKIP() << "GRAPHICS is not built in yet";
+  ASSERT_TRUE(HaveTmux()) << "tmux is needed for these tests";
+  test::PrivateTerminfo terminfo;
+  ASSERT_TRUE(terminfo.Made()) << "tic is needed for this test";
+  Tmux t(80, 25,
+         "export TERMINFO=" + Quote(terminfo.Dir()) + " TERM=fnlib-test; " + Script("picture"));
+  ASSERT_TRUE(t.Started());
+  std::set<int> backgrounds, foregrounds;
+  for (const auto& row : t.WaitForCells(AllDrawn))
+    for (const auto& cell : row) {
+      backgrounds.insert(cell.bg);
+      if (cell.glyph == "\u2580") foregrounds.insert(cell.fg);
+    }
+  // Black, and light cyan, light magenta and white in ANSI's order.
+  const std::set<int> picture = {0, 13, 14, 15};
+  EXPECT_TRUE(std::includes(picture.begin(), picture.end(), backgrounds.begin(), backgrounds.end()))
+      << testing::PrintToString(backgrounds);
+  EXPECT_GE(backgrounds.size(), 3u) << testing::PrintToString(backgrounds);
+  EXPECT_TRUE(std::includes(picture.begin(), picture.end(), foregrounds.begin(), foregrounds.end()))
+      << testing::PrintToString(foregrounds);
+  t.Send("Space");
+  ExpectRestored(t, "0");
+}
+
+// A mode 6 page (640 x 200, a bit a pixel) in half blocks: two lines of
+// pixels in four stay visible, and the half row below the picture's last
+// one, 25 rows giving an odd number of them, is black.
+TEST(FnrunOnTerminal, AModeSixPictureKeepsThinLinesInHalfBlocks) {
+  ASSERT_TRUE(HaveTmux()) << "tmux is needed for these tests";
+  std::string lit;
+  for (int i = 0; i < 80; ++i) lit += "\u00a0";  // FFh: eight pixels lit
+  Tmux t(80, 25,
+         "export TERM=tmux-256color; " +
+             Script("--mode 6 --quiet " + Quote("@ 0,0 SAY \"" + lit + "\"") + " " +
+                    Quote("SOUND(440,9000)")));
+  ASSERT_TRUE(t.Started());
+  const auto cells = t.WaitForCells(AllDrawn);
+  ASSERT_GE(cells.size(), 25u);
+  // Scan lines 0 and 2, from the SAY on row 0: the top row's upper halves.
+  int white = 0, first = 80, last = -1;
+  for (int c = 0; c < static_cast<int>(cells[0].size()); ++c) {
+    const auto& cell = cells[0][c];
+    const bool upperWhite = (cell.glyph == "\u2580" && cell.fg == 231) ||
+                            (cell.glyph == " " && cell.bg == 231);
+    if (!upperWhite) continue;
+    ++white;
+    first = std::min(first, c);
+    last = std::max(last, c);
+  }
+  EXPECT_GE(white, 20);
+  EXPECT_LT(first, 15) << "the picture's left, from column 7";
+  EXPECT_GT(last, 64) << "the picture's right, to column 72";
+  for (int r = 1; r < 25; ++r)
+    for (const auto& cell : cells[r]) {
+      EXPECT_EQ(cell.glyph, " ") << "row " << r;
+      EXPECT_EQ(cell.bg, 16) << "row " << r;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ STATIC s_nCases := 0
 PROCEDURE Main()
    SetMode(25, 80)
    CLS
+   ScreenSizeChange()
    DocumentCodes()
    ScreenFields()
    ScrollAndWindow()
@@ -94,6 +95,29 @@ STATIC PROCEDURE ScreenFields()
    SetCursor(1)
    Check("FNCSCAN1 normal", FNCSCAN1(), 6)
    Check("FNCSCAN2 normal", FNCSCAN2(), 7)
+   // shape, first and last scan line
+   FOR EACH aCase IN { { 2, 4, 7 }, { 3, 0, 7 }, { 4, 0, 3 } }
+      SetCursor(aCase[1])
+      Check("FNCSCAN1 shape " + hb_ntos(aCase[1]), FNCSCAN1(), aCase[2])
+      Check("FNCSCAN2 shape " + hb_ntos(aCase[1]), FNCSCAN2(), aCase[3])
+   NEXT
+   SetCursor(1)
+   RETURN
+
+// The screen's size as it is at each call: a column beyond the old width
+// is on the screen once it has grown. First of all, so that no routine has
+// seen the screen at another size before.
+STATIC PROCEDURE ScreenSizeChange()
+   IF SetMode(25, 40)
+      Check("FNCURCHR at 40 columns", FNCURCHR(0, 0), " ")
+      SetMode(25, 80)
+      @ 5, 60 SAY "Z"
+      Check("FNCURCHR after growing", FNCURCHR(5, 60), "Z")
+   ELSE
+      Check("SetMode(25, 40)", .F., .T.)
+   ENDIF
+   SetMode(25, 80)
+   CLS
    RETURN
 
 STATIC PROCEDURE ScrollAndWindow()
@@ -256,6 +280,14 @@ STATIC PROCEDURE SystemAndSound()
    Check("GRAPHICS", GRAPHICS(), NIL)
    Check("GRAPHICS leaves a blank page", ScreenRow(0), Space(80))
    Check("GRAPHICS blank attribute", ScreenAttr(24, 79), 7)
+   // After the mode set the cursor is home and shown, wherever it was.
+   SetPos(10, 20)
+   SetCursor(0)
+   hb_keyPut(K_SPACE)
+   GRAPHICS()
+   Check("GRAPHICS cursor row", Row(), 0)
+   Check("GRAPHICS cursor column", Col(), 0)
+   Check("GRAPHICS cursor shown", SetCursor(), 1)
    RETURN
 
 STATIC PROCEDURE IndexedByDocumentCode()

@@ -8,8 +8,11 @@
 include(${CMAKE_CURRENT_LIST_DIR}/script_helpers.cmake)
 
 find_program(LINTIAN lintian)
-if(NOT LINTIAN)
-  message(FATAL_ERROR "lintian is not installed (scripts/setup installs it)")
+find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(NOT LINTIAN OR NOT DPKG_SHLIBDEPS)
+  message("Debian packages not checked: lintian or dpkg-dev is not installed "
+          "(scripts/setup package installs them)")
+  return()
 endif()
 
 set(build ${WORK_DIR}/build)
@@ -77,6 +80,53 @@ endif()
 file(GLOB fnrun ${packages}/fnrun_*.deb)
 run(dpkg-deb --field ${fnrun} Depends)
 expect("fnrun's Depends" "${out}" libncursesw6 libpng16-16)
+
+# fnlib-harbour: what its fnlib.hbc links in Depends, its archive without
+# debug information, and the archive as built in its -dbgsym.
+if(HARBOUR_ROOT)
+  file(GLOB harbour_deb ${packages}/fnlib-harbour_*.deb)
+  file(GLOB harbour_dbgsym ${packages}/fnlib-harbour-dbgsym_*.ddeb)
+  if(NOT harbour_deb OR NOT harbour_dbgsym)
+    message(FATAL_ERROR "Harbour is at ${HARBOUR_ROOT} but fnlib-harbour or its -dbgsym is missing: "
+      "${debs} ${ddebs}")
+  endif()
+  run(dpkg-deb --field ${harbour_deb} Depends)
+  expect("fnlib-harbour's Depends" "${out}" "libstdc++-" "libasound2-dev")
+  set(unpacked ${WORK_DIR}/harbour_unpacked)
+  file(REMOVE_RECURSE ${unpacked})
+  run(dpkg-deb --extract ${harbour_deb} ${unpacked})
+  run(dpkg-deb --extract ${harbour_dbgsym} ${unpacked}/dbgsym)
+  set(archive ${libdir}/fnlib/harbour/libfnharbour.a)
+  run(readelf --section-headers ${unpacked}/${archive})
+  if(out MATCHES "\\.debug_")
+    message(FATAL_ERROR "fnlib-harbour's libfnharbour.a holds debug information")
+  endif()
+  run(readelf --section-headers ${unpacked}/dbgsym/usr/lib/debug/${archive}/binding.cpp.o.debug)
+  expect("fnlib-harbour-dbgsym's binding.cpp.o.debug" "${out}" ".debug_info")
+  file(REMOVE_RECURSE ${unpacked})
+endif()
+# fnrun plays its tones through ALSA when libasound2 is there.
+run(dpkg-deb --field ${fnrun} Recommends)
+expect("fnrun's Recommends" "${out}" libasound2)
+# The man page's SEE ALSO pages are in fnrun's documents.
+run(dpkg-deb --contents ${fnrun})
+expect("fnrun" "${out}" ./usr/share/doc/fnrun/fnrun.md ./usr/share/doc/fnrun/safety.md
+  ./usr/share/doc/fnrun/routines.md)
+# fnlib.pc: plain paths, which pkg-config drops as the system's own.
+file(GLOB dev ${packages}/libfnlib-dev_*.deb)
+set(unpacked ${WORK_DIR}/dev_unpacked)
+file(REMOVE_RECURSE ${unpacked})
+run(dpkg-deb --extract ${dev} ${unpacked})
+file(READ ${unpacked}/${libdir}/pkgconfig/fnlib.pc pc)
+expect("fnlib.pc" "${pc}" "prefix=/usr\n" "libdir=\${prefix}/lib/${triplet}\n"
+  "includedir=\${prefix}/include\n")
+run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${unpacked}/${libdir}/pkgconfig
+  pkg-config --cflags --libs fnlib)
+string(STRIP "${out}" out)
+if(NOT out STREQUAL "-lfnlib")
+  message(FATAL_ERROR "pkg-config --cflags --libs fnlib of the package gives: ${out}")
+endif()
+file(REMOVE_RECURSE ${unpacked})
 
 # Unpacked into a throwaway root: fnrun answers, and a program finds the
 # library through the CMake package there.

@@ -8,7 +8,8 @@
 #   harbour    fnlib-harbour    the Harbour binding, where it is built
 #
 # Each package holds the licence as a Debian copyright file and the
-# changelogs in its documents folder. Debian packages are made from a
+# changelogs in its documents folder; fnrun's holds the pages its man page
+# names. Debian packages are made from a
 # build for /usr that takes the system's libraries (the package preset);
 # cpack refuses any other build with one line.
 # Included by the top-level CMakeLists.txt after every folder.
@@ -105,19 +106,32 @@ endforeach()
 file(WRITE ${fnlib_doc}/lintian-overrides
   "# Not uploaded to Debian's archive: there is no bug of its own to close.\n"
   "initial-upload-closes-no-bugs\n")
+# The Debian files (changelog.Debian.gz, the lintian override) go only into
+# the packages: cpack installs each component by name, a plain
+# `cmake --install` installs none of what is EXCLUDE_FROM_ALL.
 foreach(component IN LISTS fnlib_components)
   if(WIN32)
     break()  # Windows's ZIP has its own top folder (cmake/windows/release.cmake)
   endif()
   string(TOUPPER ${component} upper)
   set(name ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
-  install(FILES ${fnlib_doc}/copyright ${fnlib_doc}/changelog.gz ${fnlib_doc}/changelog.Debian.gz
+  install(FILES ${fnlib_doc}/copyright ${fnlib_doc}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name} COMPONENT ${component})
+  install(FILES ${fnlib_doc}/changelog.Debian.gz
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name} COMPONENT ${component} EXCLUDE_FROM_ALL)
   if(FNLIB_SYSTEM_LIBS)
     install(FILES ${fnlib_doc}/lintian-overrides
-      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ${name} COMPONENT ${component})
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME ${name} COMPONENT ${component}
+      EXCLUDE_FROM_ALL)
   endif()
 endforeach()
+# fnrun's man page sends its reader to these pages, in fnrun's documents
+# folder (share/doc/fnrun under the prefix).
+if(fnrun IN_LIST fnlib_components)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/fnrun.md ${PROJECT_SOURCE_DIR}/docs/safety.md
+    ${PROJECT_SOURCE_DIR}/docs/routines.md ${PROJECT_SOURCE_DIR}/docs/dos-build.md
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_FNRUN_PACKAGE_NAME} COMPONENT fnrun)
+endif()
 
 # The library's package asks dpkg's ldconfig trigger to run; cpack's own
 # postinst and postrm, which call ldconfig, are taken out after it
@@ -137,6 +151,9 @@ set(CPACK_FNLIB_DOC_DIR ${fnlib_doc})
 set(CPACK_FNLIB_SYSTEM_LIBS ${FNLIB_SYSTEM_LIBS})
 set(CPACK_FNLIB_LIBDIR ${CMAKE_INSTALL_LIBDIR})
 set(CPACK_FNLIB_MULTIARCH_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE})
+set(CPACK_FNLIB_STRIP ${CMAKE_STRIP})
+set(CPACK_FNLIB_AR ${CMAKE_AR})
+set(CPACK_FNLIB_OBJCOPY ${CMAKE_OBJCOPY})
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_PACKAGE_SOURCE fnlib)
@@ -177,6 +194,8 @@ the header fnlib/fnlib.h, the CMake package (find_package(fnlib)) and the
 pkg-config file fnlib.pc.")
 
 set(CPACK_DEBIAN_FNRUN_PACKAGE_SECTION utils)
+# fnrun sounds its tones through ALSA, loading libasound.so.2 when it plays.
+set(CPACK_DEBIAN_FNRUN_PACKAGE_RECOMMENDS "libasound2")
 set(CPACK_DEBIAN_FNRUN_DESCRIPTION "runs the routines of a Clipper 5.2 application by name
 ${fnlib_about}
 fnrun calls the routines from the command line, one program run for all
@@ -186,6 +205,8 @@ shows its start-up picture, runs statement files, and writes the text
 screen, its colours, the tones and pictures of the display to files.")
 
 set(CPACK_DEBIAN_HARBOUR_PACKAGE_SECTION devel)
+# What fnlib.hbc links besides the archive (harbour/CMakeLists.txt).
+set(CPACK_DEBIAN_HARBOUR_PACKAGE_DEPENDS "${FNLIB_HARBOUR_DEB_DEPENDS}")
 set(CPACK_DEBIAN_HARBOUR_DESCRIPTION "Harbour binding of fnlib's Clipper 5.2 routines
 ${fnlib_about}
 This package makes every routine a Harbour function of its own name, so

@@ -30,15 +30,32 @@ endforeach()
 if(EXISTS ${prefix}/share/man/man1/fnrun.1 OR EXISTS ${prefix}/include/fnlib/version.h.in)
   message(FATAL_ERROR "the install holds fnrun.1 uncompressed or version.h.in")
 endif()
+# Debian's own files belong to the packages only.
+file(GLOB_RECURSE debian_files ${prefix}/*changelog.Debian* ${prefix}/share/lintian/*)
+if(debian_files)
+  message(FATAL_ERROR "a plain install holds Debian's files: ${debian_files}")
+endif()
+# The pages fnrun's man page names, where it says they are.
+foreach(page fnrun.md safety.md routines.md)
+  if(NOT EXISTS ${prefix}/share/doc/fnrun/${page})
+    message(FATAL_ERROR "the install lacks share/doc/fnrun/${page}, named by fnrun's man page")
+  endif()
+endforeach()
 if(NOT pc_file)
   message(FATAL_ERROR "the install lacks fnlib.pc")
 endif()
 get_filename_component(pc_dir ${pc_file} DIRECTORY)
 
-# The program chooses its C++ standard; fnlib.pc asks for none.
-run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pc_dir} pkg-config --cflags fnlib)
+# The program chooses its C++ standard; fnlib.pc asks for none. Its paths
+# are the prefix's own, with nothing to climb.
+run(${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${pc_dir} pkg-config --cflags --libs fnlib)
 if(out MATCHES "-std")
   message(FATAL_ERROR "fnlib.pc's Cflags name a C++ standard: ${out}")
+endif()
+string(STRIP "${out}" out)
+get_filename_component(lib_dir ${pc_dir} DIRECTORY)
+if(NOT out STREQUAL "-I${prefix}/include -L${lib_dir} -lfnlib")
+  message(FATAL_ERROR "pkg-config --cflags --libs fnlib gives ${out}, not the prefix's plain paths")
 endif()
 
 set(doccodes_lines "FNDOC(\"11\") = \"CR\"" "FNRDOC(\"ZZ\") = \"XX\"" "FNDOC(11) = \"  \""

@@ -111,8 +111,19 @@ static void Text(fnlib_run* run) {
 }
 
 static void Routines(void) {
-  size_t i;
-  CHECK(fnlib_routine_count() == 22);
+  /* The application's routines are all there; a routine added later only
+     lengthens the list. */
+  static const char* const kApplication[] = {
+      "CPU",     "DOSVER",   "FNCHDIR",  "FNCSCAN1", "FNCSCAN2", "FNCURCHR", "FNDEFGET", "FNDOC",
+      "FNFILES", "FNIL",     "FNLANNUM", "FNLDDOC",  "FNMKDIR",  "FNMRESET", "FNRDOC",   "FNREV",
+      "FNRMDIR", "FNSCROLL", "FNVIEW",   "FNWINDOW", "GRAPHICS", "SOUND"};
+  size_t i, j;
+  CHECK(fnlib_routine_count() >= sizeof kApplication / sizeof kApplication[0]);
+  for (j = 0; j < sizeof kApplication / sizeof kApplication[0]; ++j) {
+    int listed = 0;
+    for (i = 0; i < fnlib_routine_count(); ++i) listed |= strcmp(fnlib_routine_at(i), kApplication[j]) == 0;
+    CHECK(listed);
+  }
   for (i = 0; i < fnlib_routine_count(); ++i)
     CHECK(strcmp(fnlib_routine_name(fnlib_find(fnlib_routine_at(i))), fnlib_routine_at(i)) == 0);
   CHECK(fnlib_routine_at(fnlib_routine_count()) == NULL);

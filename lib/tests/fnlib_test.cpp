@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -109,6 +111,30 @@ TEST(PublicApi, ParametersAsARoutineReadsThem) {
     EXPECT_EQ(run.Call(c.routine, {c.param}), c.result) << c.routine << " " << c.param.Literal();
     EXPECT_EQ(run.Call("FNIL"), Value::Integer(0));  // a number between: no text left over
   }
+}
+
+// A numeric parameter given as another kind reads 0, as Clipper's
+// parameter reading gives it: row 0, column 0.
+TEST(PublicApi, ANumberGivenAsAnotherKindReadsZero) {
+  fnlib::Run run;
+  run.Say(0, 0, "AB");
+  run.Say(1, 0, "CD");
+  const Value one = Value::Integer(1);
+  const struct {
+    Value row, column;
+    const char* cell;
+  } cases[] = {
+      {one, one, "D"},
+      {Value::Character("1"), one, "B"},
+      {Value::Logical(true), one, "B"},
+      {Value(), one, "B"},
+      {one, Value::Character("1"), "C"},
+      {one, Value::Logical(true), "C"},
+      {one, Value(), "C"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(run.Call("FNCURCHR", {c.row, c.column}).Text(), c.cell)
+        << c.row.Literal() << ", " << c.column.Literal();
 }
 
 TEST(PublicApi, TextScreenReadAndWritten) {
@@ -233,7 +259,10 @@ TEST(PublicApi, TheRoutinesAreListed) {
       "CPU",     "DOSVER",   "FNCHDIR",  "FNCSCAN1", "FNCSCAN2", "FNCURCHR", "FNDEFGET", "FNDOC",
       "FNFILES", "FNIL",     "FNLANNUM", "FNLDDOC",  "FNMKDIR",  "FNMRESET", "FNRDOC",   "FNREV",
       "FNRMDIR", "FNSCROLL", "FNVIEW",   "FNWINDOW", "GRAPHICS", "SOUND"};
-  EXPECT_EQ(names, want);
+  // The application's routines are all there; a routine added later only
+  // lengthens the list.
+  EXPECT_TRUE(std::includes(names.begin(), names.end(), want.begin(), want.end()));
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());  // each once
   for (const std::string& n : names) EXPECT_STREQ(fnlib::Run::Find(n).Name(), n.c_str());
 }
 

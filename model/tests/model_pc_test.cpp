@@ -30,17 +30,29 @@ TEST(ModelVideo, ModeSetClearsHomesAndKeepsTheBiosDataCurrent) {
     uint8_t columns;
     uint16_t segment;
     uint8_t cursorStart, cursorEnd;
-  } cases[] = {{0, 40, 0xB800, 6, 7},
-               {1, 40, 0xB800, 6, 7},
-               {2, 80, 0xB800, 6, 7},
-               {3, 80, 0xB800, 6, 7},
-               {7, 80, 0xB000, 0x0B, 0x0C}};
+    uint16_t pageSize;
+  } cases[] = {{0, 40, 0xB800, 6, 7, 0x0800},
+               {1, 40, 0xB800, 6, 7, 0x0800},
+               {2, 80, 0xB800, 6, 7, 0x1000},
+               {3, 80, 0xB800, 6, 7, 0x1000},
+               {7, 80, 0xB000, 0x0B, 0x0C, 0x1000}};
+  // The page-size word as a program may have left it: both bytes are set.
+  auto pageSizeWord = [](ModelPc& pc) {
+    return pc.ReadByte(kBiosDataSegment, kBiosPageSize) |
+           pc.ReadByte(kBiosDataSegment, kBiosPageSize + 1) << 8;
+  };
+  auto spoilPageSize = [](ModelPc& pc) {
+    pc.WriteByte(kBiosDataSegment, kBiosPageSize, 0xFF);
+    pc.WriteByte(kBiosDataSegment, kBiosPageSize + 1, 0xFF);
+  };
   for (const Case& c : cases) {
     ModelPc pc;
     pc.Say(3, 4, "X");
     pc.WriteByte(c.segment, 10, 'Q');
     pc.SetCursor(5, 6);
+    spoilPageSize(pc);
     pc.SetVideoMode(c.mode);
+    EXPECT_EQ(pageSizeWord(pc), c.pageSize) << int(c.mode);
     EXPECT_EQ(pc.GetVideoMode(), c.mode);
     EXPECT_EQ(pc.ReadByte(kBiosDataSegment, kBiosVideoMode), c.mode);
     EXPECT_EQ(pc.ReadByte(kBiosDataSegment, kBiosColumns), c.columns);
@@ -54,9 +66,11 @@ TEST(ModelVideo, ModeSetClearsHomesAndKeepsTheBiosDataCurrent) {
   }
   ModelPc pc;
   pc.WriteByte(0xB800, 100, 0x55);
+  spoilPageSize(pc);
   pc.SetVideoMode(4);
   EXPECT_EQ(pc.ReadByte(0xB800, 100), 0);  // graphics memory cleared to the background
   EXPECT_EQ(pc.Columns(), 40);
+  EXPECT_EQ(pageSizeWord(pc), 0x4000);
   pc.SetVideoMode(0x55);  // no such mode: nothing changes
   EXPECT_EQ(pc.Mode(), 4);
 }
@@ -110,6 +124,47 @@ TEST(ModelVideo, ScrollBlanksOnZeroOrTooLargeCountsAndClipsCorners) {
   pc.ScrollUp(1, 0x07, 10, 2, 5, 78);  // inverted: nothing
   EXPECT_EQ(pc.CharAt(10, 40), 'A' + 10);
   EXPECT_EQ(pc.Memory()[ModelPc::Linear(0xB800, 4000)], 0x20);  // beyond the page untouched
+}
+
+// A page that starts near the segment's end, as a program may set it:
+// rows that run past 64 KiB wrap to the segment's start, as the BIOS's
+// 16-bit offsets do, whether a row crosses the end or lies wholly past it.
+TEST(ModelVideo, AScrollOfAPagePastTheSegmentsEndWrapsInTheSegment) {
+  for (const bool up : {true, false}) {
+    ModelPc pc;
+    pc.WriteByte(kBiosDataSegment, kBiosPageStart, 0x00);
+    pc.WriteByte(kBiosDataSegment, kBiosPageStart + 1, 0xFF);  // page at B800:FF00
+    auto offset = [](int row, int col) {
+      return static_cast<uint16_t>(0xFF00 + (row * 80 + col) * 2);
+    };
+    for (int r = 0; r < 25; ++r)
+      for (int c = 0; c < 80; ++c) {
+        pc.WriteByte(0xB800, offset(r, c), static_cast<uint8_t>('A' + r));
+        pc.WriteByte(0xB800, static_cast<uint16_t>(offset(r, c) + 1), static_cast<uint8_t>(r));
+      }
+    if (up) {
+      pc.ScrollUp(1, 0x4E, 0, 0, 24, 79);
+    } else {
+      pc.ScrollDown(1, 0x4E, 0, 0, 24, 79);
+    }
+    const int blank = up ? 24 : 0;
+    for (int r = 0; r < 25; ++r)
+      for (int c : {0, 1, 40, 79}) {
+        const int from = up ? r + 1 : r - 1;
+        const uint8_t ch = pc.ReadByte(0xB800, offset(r, c));
+        const uint8_t attr = pc.ReadByte(0xB800, static_cast<uint16_t>(offset(r, c) + 1));
+        if (r == blank) {
+          EXPECT_EQ(ch, ' ') << up << " " << r << "," << c;
+          EXPECT_EQ(attr, 0x4E) << up << " " << r << "," << c;
+        } else {
+          EXPECT_EQ(ch, 'A' + from) << up << " " << r << "," << c;
+          EXPECT_EQ(attr, from) << up << " " << r << "," << c;
+        }
+      }
+    // Nothing past the segment's end is touched.
+    EXPECT_EQ(pc.Memory()[ModelPc::Linear(0xB800, 0) + 0x10000], 0);
+    EXPECT_EQ(pc.Memory()[ModelPc::Linear(0xB800, 0) + 0x10E00], 0);
+  }
 }
 
 TEST(ModelKeyboard, ExtendedKeysAndShiftThroughDosAndBios) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "picture/title_picture.h"
+#include "platform/testing/command.h"
 
 namespace fn {
 namespace {
@@ -37,10 +39,7 @@ TEST(TitlePicture, GeneratorRebuildsTheCommittedFile) {
   const auto out = std::filesystem::path(testing::TempDir()) / "title_picture_test.pic";
   std::filesystem::remove(out);
   std::string command = std::string("\"") + MAKE_PICTURE + "\" \"" + out.string() + "\"";
-#ifdef _WIN32
-  command = "\"" + command + "\"";  // cmd /c takes off the outer pair of quotes
-#endif
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ASSERT_EQ(fn::test::RunCommand(command), 0) << command;
   const auto made = ReadFile(out), committed = ReadFile(TITLE_PIC);
   ASSERT_EQ(committed.size(), kTitlePictureSize);
   EXPECT_EQ(FirstDifference(made, committed), -1)
@@ -49,7 +48,32 @@ TEST(TitlePicture, GeneratorRebuildsTheCommittedFile) {
 
   // Without an output file it says so and fails.
   const std::string bare = std::string("\"") + MAKE_PICTURE + "\" 2>/dev/null";
-  EXPECT_NE(std::system(bare.c_str()), 0);
+  EXPECT_NE(fn::test::RunCommand(bare), 0);
+}
+
+// An output that cannot be made or written is a failure, said once, and
+// never a success: a build would go on with no picture or half of one.
+TEST(TitlePicture, GeneratorFailsWhenItCannotWriteItsOutput) {
+  const auto dir = std::filesystem::path(testing::TempDir());
+  const auto said = dir / "make_picture_said.txt";
+  struct Case {
+    std::string out;
+    std::string says;
+  };
+  std::vector<Case> cases = {
+      {(dir / "no_such_folder" / "title.pic").string(), "make_picture: cannot create "}};
+  if (*fn::test::kFullDevice != '\0')
+    cases.push_back({fn::test::kFullDevice, std::string("make_picture: cannot write ") + fn::test::kFullDevice});
+  for (const auto& c : cases) {
+    std::string command = std::string("\"") + MAKE_PICTURE + "\" \"" + c.out + "\" 2>\"" +
+                          said.string() + "\"";
+    EXPECT_EQ(fn::test::RunCommand(command), 1) << command;
+    const auto text = ReadFile(said);
+    const std::string message(text.begin(), text.end());
+    EXPECT_EQ(message.rfind(c.says, 0), 0u) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  }
+  std::filesystem::remove(said);
 }
 
 TEST(TitlePicture, ProgramHoldsTheCommittedFile) {

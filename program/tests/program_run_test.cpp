@@ -26,16 +26,53 @@ TEST(ProgramRun, UnknownNameIsAnErrorThatNamesIt) {
   }
 }
 
-TEST(ProgramRun, TheTableHoldsEveryRoutineOfTheSystemOnce) {
+// Each subsystem's rows, as its folder lists them, in the table's order.
+template <class Subsystem>
+void CheckRowsInTable(size_t& at) {
+  const auto& all = ProgramRun::Table().All();
+  for (const auto& row : Routines<Subsystem>::rows) {
+    ASSERT_LT(at, all.size()) << row.name << " is not in the table";
+    const Routine* r = all[at++];
+    EXPECT_STREQ(r->name, row.name);
+    EXPECT_EQ(ProgramRun::Table().Find(row.name), r) << row.name;
+    EXPECT_EQ(r->form, row.referenceForm ? Form::Reference : Form::Plain) << row.name;
+    EXPECT_EQ(r->about, &row.about) << row.name;
+  }
+}
+
+TEST(ProgramRun, TheTableHoldsEveryRowOfEveryFolderOnceInFolderOrder) {
+  size_t at = 0;
+#define FN_CHECK(Class, member) CheckRowsInTable<Class>(at);
+  FN_SUBSYSTEMS(FN_CHECK)
+#undef FN_CHECK
+  EXPECT_EQ(at, ProgramRun::Table().All().size()) << "the table holds a routine of no row";
+}
+
+// The application's routines are all there, SOUND alone in the reference
+// form; a folder may add others.
+TEST(ProgramRun, TheTableHoldsTheApplicationsRoutines) {
   const char* names[] = {"FNDOC",    "FNRDOC",   "FNREV",    "FNLDDOC",  "FNIL",     "FNDEFGET",
                          "FNCURCHR", "FNCSCAN1", "FNCSCAN2", "FNWINDOW", "FNSCROLL", "GRAPHICS",
                          "FNVIEW",   "DOSVER",   "CPU",      "FNLANNUM", "FNFILES",  "FNCHDIR",
                          "FNMKDIR",  "FNRMDIR",  "SOUND",    "FNMRESET"};
-  EXPECT_EQ(ProgramRun::Table().All().size(), std::size(names));
   for (const char* name : names) {
     const Routine* r = ProgramRun::Table().Find(name);
     ASSERT_NE(r, nullptr) << name;
     EXPECT_EQ(r->form, std::string(name) == "SOUND" ? Form::Reference : Form::Plain) << name;
+  }
+}
+
+// Every row says what it takes and answers, in words that fit a line of
+// the routine list, and an answer range that is one.
+TEST(ProgramRun, EveryRowTellsItsParametersAndAnswer) {
+  for (const Routine* r : ProgramRun::Table().All()) {
+    ASSERT_NE(r->about, nullptr) << r->name;
+    const std::string parameters = r->about->parameters, answer = r->about->help;
+    EXPECT_TRUE(parameters.size() >= 2 && parameters.front() == '(' && parameters.back() == ')')
+        << r->name << parameters;
+    EXPECT_FALSE(answer.empty()) << r->name;
+    EXPECT_LE(answer.size(), 80u - 24u) << r->name;
+    EXPECT_LE(r->about->answers.low, r->about->answers.high) << r->name;
   }
 }
 

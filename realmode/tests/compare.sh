@@ -11,7 +11,7 @@ fnrun=$1 com=$2 dosbox_run=$3 fixture=$4 differences=$5 case_file=$6
 name=$(basename "$case_file")
 
 if ! command -v dosbox >/dev/null; then
-  echo "dosbox is not installed: the comparison of $name with DOS is skipped (scripts/setup installs it)"
+  echo "dosbox is not installed: the comparison of $name with DOS is skipped (scripts/setup test installs it)"
   exit 77
 fi
 

@@ -82,7 +82,7 @@ TEST(DosFrame, ParametersByNumberAndTheReferenceForm) {
   EXPECT_EQ(f.ParamInt(2), 4464);
   EXPECT_EQ(f.ParamInt(1), 0);
   EXPECT_EQ(f.ParamInt(0), 0);
-  statement::ReferenceArgs ref;
+  fn::ReferenceArgs ref;
   f.ReferenceArgs(ref);
   ASSERT_EQ(ref.count, 3);
   const RefParam* refs = ref.refs;

@@ -78,6 +78,38 @@ TEST(ReadLine, ArgumentsKeepTheirKindsAndBytes) {
   EXPECT_EQ(say.column, 79);
 }
 
+TEST(ReadLine, SayTakesOneTextAndAClipperColour) {
+  struct Case {
+    std::string line;
+    const char* text;
+    uint8_t attribute;
+  } cases[] = {
+      {"@ 0,0 SAY \"a\"", "a", 0x07},
+      {"@ 0,0 SAY 'say \"COLOR\"'", "say \"COLOR\"", 0x07},
+      {"@ 0,0 SAY \"a\" COLOR \"W+/B\"", "a", 0x1F},
+      {"@ 0,0 SAY \"\" color 'gr+/n'  ", "", 0x0E},
+      {"@ 0,0 SAY \"a\"COLOR\"BG/R\"", "a", 0x43},
+      {"@ 0,0 SAY \"a\" COLOR \"15/1\"", "a", 0x1F},
+      {"@ 0,0 SAY \"a\" COLOR \"0/15\"", "a", 0xF0},
+      {"@ 0,0 SAY \"a\" COLOR \"+W/B\"", "a", 0x1F},
+      {"@ 0,0 SAY \"a\" COLOR \"W*/R\"", "a", 0xC7},
+      {"@ 0,0 SAY \"a\" COLOR \"RB\"", "a", 0x05},
+      {"@ 0,0 SAY \"a\" COLOR \"/W\"", "a", 0x70},
+      {"@ 0,0 SAY \"a\" COLOR \" N / W \"", "a", 0x70},
+      {"@ 0,0 SAY \"a\" COLOR \"W/B,N/W,,GR+/N\"", "a", 0x17},  // the standard pair
+  };
+  for (const Case& c : cases) {
+    const Statement& st = Read(c.line);
+    ASSERT_EQ(st.fault, Fault::None) << c.line;
+    EXPECT_EQ(st.kind, StatementKind::Say) << c.line;
+    EXPECT_EQ(std::string(st.text.text, st.text.length), c.text) << c.line;
+    EXPECT_EQ(st.attribute, c.attribute) << c.line;
+  }
+  // Nothing of a colour stays for the next line.
+  Read("@ 0,0 SAY \"a\" COLOR \"W+/B\"");
+  EXPECT_EQ(Read("@ 0,0 SAY \"a\"").attribute, 0x07);
+}
+
 TEST(ReadLine, NamesTheFaultOfABadLine) {
   const std::string longest = "FNDOC(\"" + std::string(kMaxLine - 9, 'x') + "\")";
   struct Case {
@@ -105,6 +137,23 @@ TEST(ReadLine, NamesTheFaultOfABadLine) {
       {"@ 1.5, 0 SAY \"x\"", LineOf::File, Fault::BadSay, ""},
       {"@ 65536, 0 SAY \"x\"", LineOf::File, Fault::BadSay, ""},
       {"@ 1, 0 SAY 7", LineOf::File, Fault::BadSay, ""},
+      {"@ 1, 0 SAY x", LineOf::File, Fault::BadSay, ""},
+      {"@ 1, 0 SAY \"x", LineOf::File, Fault::BadSay, ""},
+      {"@ 0,0 SAY \"a\"b\"", LineOf::File, Fault::TextAfterSay, "b\""},
+      {"@ 0,0 SAY \"a\", \"b\"", LineOf::File, Fault::TextAfterSay, ", \"b\""},
+      {"@ 0,0 SAY \"a\" COLOUR \"W\"", LineOf::File, Fault::TextAfterSay, "COLOUR \"W\""},
+      {"@ 0,0 SAY \"a\" COLOR", LineOf::File, Fault::BadColor, ""},
+      {"@ 0,0 SAY \"a\" COLOR W+/B", LineOf::File, Fault::BadColor, "W+/B"},
+      {"@ 0,0 SAY \"a\" COLOR 31", LineOf::File, Fault::BadColor, "31"},
+      {"@ 0,0 SAY \"a\" COLOR \"W+/B", LineOf::File, Fault::BadColor, "\"W+/B"},
+      {"@ 0,0 SAY \"a\" COLOR \"W+/B\" x", LineOf::File, Fault::BadColor, "\"W+/B\" x"},
+      {"@ 0,0 SAY \"a\" COLOR \"\"", LineOf::File, Fault::BadColor, "\"\""},
+      {"@ 0,0 SAY \"a\" COLOR \"Y/B\"", LineOf::File, Fault::BadColor, "\"Y/B\""},
+      {"@ 0,0 SAY \"a\" COLOR \"16/1\"", LineOf::File, Fault::BadColor, "\"16/1\""},
+      {"@ 0,0 SAY \"a\" COLOR \"1W/B\"", LineOf::File, Fault::BadColor, "\"1W/B\""},
+      {"@ 0,0 SAY \"a\" COLOR \"W/B/R\"", LineOf::File, Fault::BadColor, "\"W/B/R\""},
+      {"@ 0,0 SAY \"a\" COLOR \"W/B,Q\"", LineOf::File, Fault::BadColor, "\"W/B,Q\""},
+      {"@ 0,0 SAY \"a\" COLOR \",W/B\"", LineOf::File, Fault::BadColor, "\",W/B\""},
       {"DUMP now", LineOf::File, Fault::TextAfterWord, "DUMP"},
       {"KEYS Esc Hyper", LineOf::File, Fault::UnknownKey, "Hyper"},
       {"123()", LineOf::File, Fault::NotAStatement, ""},

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/model_pc.h"
-#include "platform/testing/pc_support.h"
+#include "model/testing/pc_support.h"
 #include "platform/testing/temp_dir.h"
 #include "program/program_run.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/model_pc.h"
-#include "platform/testing/pc_support.h"
+#include "model/testing/pc_support.h"
 #include "program/program_run.h"
 
 namespace fn::test {

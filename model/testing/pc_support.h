@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// For tests: keys as the keyboard gives them and the cells of the text page,
-// by the PC's facts in platform/pc.h, so that no test restates them.
+// For tests: keys as the keyboard gives them and the cells of the modelled
+// PC's text page, by the PC's facts in platform/pc.h, so that no test
+// restates them.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
