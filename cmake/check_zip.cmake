@@ -30,7 +30,7 @@ list(JOIN listing "\n  " shown)
 
 set(want bin/fnrun.exe bin/fnlib.dll lib/fnlib.dll.a include/fnlib/fnlib.h include/fnlib/version.h
   lib/cmake/fnlib/fnlibConfig.cmake lib/cmake/fnlib/fnlibConfigVersion.cmake
-  lib/cmake/fnlib/fnlibTargets.cmake README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt)
+  lib/cmake/fnlib/fnlibTargets.cmake README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt docs/fnrun.md)
 if(HARBOUR)
   list(APPEND want lib/fnlib/harbour/fnlib.hbc lib/fnlib/harbour/libfnharbour.a)
 endif()

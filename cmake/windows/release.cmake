@@ -72,8 +72,8 @@ else()
 endif()
 set(fnlib_c_readme ": fnlib.h (C++20)")
 if(EXISTS ${PROJECT_SOURCE_DIR}/include/fnlib/fnlib_c.h)
-  string(APPEND fnlib_c_readme " and fnlib_c.h (C, for any
-                              compiler or language)
+  string(APPEND fnlib_c_readme ",
+                              fnlib_c.h (C, for any compiler or language)
   lib\\fnlib.lib, lib\\fnlib.def the C interface's import library for MSVC
                               and clang-cl, and its exports")
 endif()
@@ -94,6 +94,8 @@ name; fnlib.dll is the library for programs of your own.
   lib\pkgconfig\fnlib.pc      the same for pkg-config
   lib\fnlib\harbour\          the Harbour binding, where it was built:
                               hbmk2 app.prg lib\fnlib\harbour\fnlib.hbc
+  docs\                       fnrun's manual (fnrun.md), the routines
+                              (routines.md), its safety rules (safety.md)
   LICENSE.txt                 fnlib's licence (MIT)
   THIRD-PARTY-NOTICES.txt     the licences of what the binaries link in
 
@@ -104,8 +106,7 @@ Try it in cmd:
   bin\fnrun.exe --keys "x" "GRAPHICS()"
   bin\fnrun.exe view C:\path\to\REPORT.TXT
 
-fnrun.exe --help lists its options; the manual is docs/fnrun.md in the
-source repository.
+fnrun.exe --help lists its options; docs\fnrun.md is the manual.
 ]] @ONLY)
 # Windows's own line ends for the text files a user opens with Notepad.
 function(fn_windows_text from to)

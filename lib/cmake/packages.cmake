@@ -127,10 +127,16 @@ foreach(component IN LISTS fnlib_components)
 endforeach()
 # fnrun's man page sends its reader to these pages, in fnrun's documents
 # folder (share/doc/fnrun under the prefix).
+# Windows's ZIP has them in docs/ at its top.
+if(WIN32)
+  set(fnlib_fnrun_docs docs)
+else()
+  set(fnlib_fnrun_docs ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_FNRUN_PACKAGE_NAME})
+endif()
 if(fnrun IN_LIST fnlib_components)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/fnrun.md ${PROJECT_SOURCE_DIR}/docs/safety.md
     ${PROJECT_SOURCE_DIR}/docs/routines.md ${PROJECT_SOURCE_DIR}/docs/dos-build.md
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_FNRUN_PACKAGE_NAME} COMPONENT fnrun)
+    DESTINATION ${fnlib_fnrun_docs} COMPONENT fnrun)
 endif()
 
 # The library's package asks dpkg's ldconfig trigger to run; cpack's own
