@@ -28,10 +28,13 @@ target_link_options(fn_static_runtime INTERFACE -static-libgcc -static-libstdc++
 if(WIN32)
   # Windows 10's API; Unicode forms of the calls.
   target_compile_definitions(fn_flags INTERFACE _WIN32_WINNT=0x0A00 WINVER=0x0A00 UNICODE _UNICODE)
-  # Programs run alone: the run times and winpthread linked in.
-  target_link_libraries(fn_flags INTERFACE fn_static_runtime)
-  target_link_options(fn_flags INTERFACE
-    -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic)
+  # Programs run alone: the run times and winpthread linked in, only the
+  # objects that are used (so none of winpthread's own version resource).
+  # 32-bit, fnlib.dll and its users share mingw-w64's run-time DLLs
+  # instead (cmake/windows.cmake).
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    target_link_options(fn_flags INTERFACE -static)
+  endif()
 endif()
 
 # Every library and program defined under the project's source tree takes

@@ -2,9 +2,40 @@
 # The Windows side of the build, included by the top-level CMakeLists.txt
 # when cross-compiling with cmake/mingw-w64.cmake.
 
-# Every program of the build runs under Wine, in a prefix of the build's own.
 set(FNLIB_WINEPREFIX ${PROJECT_BINARY_DIR}/wineprefix)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/wine-run ${FNLIB_WINEPREFIX})
+
+# Programs run alone, linked -static (cmake/flags.cmake). But 32-bit GCC
+# unwinds with DWARF tables, and an exception crosses fnlib.dll only through
+# one shared libgcc: there the DLL and its users take mingw-w64's run-time
+# DLLs, shipped beside it, and fnrun.exe alone links them in
+# (cmake/windows/release.cmake).
+if(NOT CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(FNLIB_WINDOWS_RUNTIME_DIR ${PROJECT_BINARY_DIR}/mingw-runtime)
+  set(FNLIB_WINDOWS_RUNTIME "")
+  foreach(dll libgcc_s_dw2-1.dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+      OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${path}")
+      find_file(path_${dll} ${dll} PATHS /usr/${FNLIB_MINGW}/lib NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+      set(path ${path_${dll}})
+    endif()
+    if(NOT EXISTS "${path}")
+      message(FATAL_ERROR "mingw-w64's ${dll} is not found")
+    endif()
+    file(COPY ${path} DESTINATION ${FNLIB_WINDOWS_RUNTIME_DIR})
+    list(APPEND FNLIB_WINDOWS_RUNTIME ${FNLIB_WINDOWS_RUNTIME_DIR}/${dll})
+  endforeach()
+endif()
+
+# Every program of the build runs under Wine, in a prefix of the build's
+# own; a 32-bit one finds mingw-w64's run-time DLLs through WINEPATH.
+if(FNLIB_WINDOWS_RUNTIME_DIR)
+  string(REPLACE "/" "\\" runtime_dir "Z:${FNLIB_WINDOWS_RUNTIME_DIR}")
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env "WINEPATH=${runtime_dir}"
+    ${PROJECT_SOURCE_DIR}/cmake/wine-run ${FNLIB_WINEPREFIX})
+else()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/wine-run ${FNLIB_WINEPREFIX})
+endif()
 
 # The zip's programs and DLL without their debugging sections.
 set(CPACK_STRIP_FILES ON)
@@ -32,6 +63,9 @@ if(FNLIB_TESTS)
   set_tests_properties(WinePrefix.Ready PROPERTIES FIXTURES_SETUP wine_prefix)
 endif()
 
+# fnlib's version resource and manifest, the ZIP's top folder, the MSI.
+include(${CMAKE_CURRENT_LIST_DIR}/windows/release.cmake)
+
 # The tools that write sources at build time, built for this machine.
 include(ExternalProject)
 set(host_tools ${PROJECT_BINARY_DIR}/host-tools)
@@ -44,20 +78,3 @@ ExternalProject_Add(fnlib_host_tools
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${host_tools}/make_font)
 set(FNLIB_HOST_MAKE_FONT ${host_tools}/make_font)
-
-# The Harbour binding needs a Harbour built for Windows (HARBOUR_WIN_ROOT);
-# the Linux one that HARBOUR_ROOT names cannot link into a Windows program.
-# The Windows binding is not built yet: a build states why in one line.
-if(NOT DEFINED HARBOUR_WIN_ROOT AND DEFINED ENV{HARBOUR_WIN_ROOT})
-  set(HARBOUR_WIN_ROOT $ENV{HARBOUR_WIN_ROOT})
-endif()
-if(HARBOUR_WIN_ROOT)
-  set(fnlib_harbour_skip "the binding is not built for Windows yet (HARBOUR_WIN_ROOT is ${HARBOUR_WIN_ROOT})")
-else()
-  set(fnlib_harbour_skip "no Harbour for Windows (set HARBOUR_WIN_ROOT to a Harbour built with mingw-w64)")
-endif()
-message(STATUS "Harbour on Windows: ${fnlib_harbour_skip}")
-if(FNLIB_TESTS)
-  add_test(NAME Harbour.Skipped COMMAND ${CMAKE_COMMAND} -E echo "Harbour tests skipped: ${fnlib_harbour_skip}")
-  set_tests_properties(Harbour.Skipped PROPERTIES SKIP_REGULAR_EXPRESSION "Harbour tests skipped")
-endif()

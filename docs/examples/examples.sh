@@ -249,9 +249,18 @@ check() {
       skip "minutes of fnrun beside less on a terminal: by hand" ;;
     'fuzz/run --corpus '*)
       skip "hours of fuzzing: .ci/run runs fuzz/run 15" ;;
-    # docs/windows.md.
+    # docs/windows.md and the Windows sections of docs/harbour.md: each is
+    # run under Wine by a test of the windows preset.
     'fnrun.exe '*)
-      skip "a Windows command line" ;;
+      skip "a Windows command line: Docs.WindowsExamplesRun runs it under Wine (windows preset)" ;;
+    'cmake --build --preset windows --target msi'* | 'msiexec '*)
+      skip "the MSI: InstalledLibrary.WindowsMsiInstallsAndRemoves makes it, installs and removes it under Wine (windows preset)" ;;
+    'cmake --build --preset windows'*)
+      skip "a build of the tree: .ci/run runs the builds and their suites" ;;
+    'cmake -S app -B build -DCMAKE_TOOLCHAIN_FILE='*)
+      skip "InstalledLibrary.WindowsExampleBuildsAgainstTheZip builds examples/cmake so against the unpacked ZIP (windows preset)" ;;
+    'hbmk2 app.prg C:\'* | 'hbmk2 -plat=win '*)
+      skip "Harbour.ZipHbcBuildsAProgramWithoutTheBuildTree builds a program so against the unpacked ZIP (windows preset, HARBOUR_WIN_ROOT set)" ;;
     *'wine build/windows/fnrun.exe '*)
       skip "needs the windows preset's build and a terminal: host/windows/tests/console_e2e.sh runs fnrun.exe under Wine in tmux" ;;
     *)

@@ -99,7 +99,10 @@ STATIC PROCEDURE NamesFollowDirCase()
       Set(_SET_DIRCASE, HB_SET_CASE_MIXED)
       Set(_SET_FILECASE, HB_SET_CASE_MIXED)
       Check(aRow[3] + " made as " + aRow[4], hb_DirExists(aRow[4]), .T.)
+#ifndef __PLATFORM__WINDOWS
+      // Windows's file names ignore case: every spelling finds it there.
       Check(aRow[3] + " not as " + aRow[5], hb_DirExists(aRow[5]), .F.)
+#endif
    NEXT
    // What FNMKDIR made under a lower-case setting, Harbour finds under it.
    Set(_SET_FILECASE, HB_SET_CASE_LOWER)
@@ -118,10 +121,21 @@ STATIC PROCEDURE NamesFollowDirCase()
 // brings the program back.
 STATIC PROCEDURE OutsideEveryDrive()
    LOCAL aPlace, cOutside := hb_DirSepDel(s_cStart) + "_out"
+   LOCAL aPlaces := { "..", "OUTLINK", "two.dots.here" }
    hb_DirCreate(cOutside)
+#ifdef __PLATFORM__WINDOWS
+   // A symbolic link needs a privilege on Windows, and Wine makes none
+   // that leads anywhere: the place through a link is left out where no
+   // link to it could be entered.
+   IF hb_FLinkSym(cOutside, "OUTLINK") != 0 .OR. DirChange("OUTLINK") != 0
+      hb_ADel(aPlaces, 2, .T.)
+   ENDIF
+   DirChange(s_cStart)
+#else
    hb_FLinkSym(cOutside, "OUTLINK")
+#endif
    hb_DirCreate("two.dots.here")
-   FOR EACH aPlace IN { "..", "OUTLINK", "two.dots.here" }
+   FOR EACH aPlace IN aPlaces
       DirChange(s_cStart)
       Check("DirChange " + aPlace, DirChange(aPlace), 0)
       Check("FNMKDIR relative from " + aPlace, FNMKDIR("LOST"), .F.)

@@ -110,6 +110,9 @@ file(WRITE ${fnlib_doc}/lintian-overrides
 # the packages: cpack installs each component by name, a plain
 # `cmake --install` installs none of what is EXCLUDE_FROM_ALL.
 foreach(component IN LISTS fnlib_components)
+  if(WIN32)
+    break()  # Windows's ZIP has its own top folder (cmake/windows/release.cmake)
+  endif()
   string(TOUPPER ${component} upper)
   set(name ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
   install(FILES ${fnlib_doc}/copyright ${fnlib_doc}/changelog.gz
@@ -124,10 +127,16 @@ foreach(component IN LISTS fnlib_components)
 endforeach()
 # fnrun's man page sends its reader to these pages, in fnrun's documents
 # folder (share/doc/fnrun under the prefix).
+# Windows's ZIP has them in docs/ at its top.
+if(WIN32)
+  set(fnlib_fnrun_docs docs)
+else()
+  set(fnlib_fnrun_docs ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_FNRUN_PACKAGE_NAME})
+endif()
 if(fnrun IN_LIST fnlib_components)
   install(FILES ${PROJECT_SOURCE_DIR}/docs/fnrun.md ${PROJECT_SOURCE_DIR}/docs/safety.md
     ${PROJECT_SOURCE_DIR}/docs/routines.md ${PROJECT_SOURCE_DIR}/docs/dos-build.md
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_FNRUN_PACKAGE_NAME} COMPONENT fnrun)
+    DESTINATION ${fnlib_fnrun_docs} COMPONENT fnrun)
 endif()
 
 # The library's package asks dpkg's ldconfig trigger to run; cpack's own
@@ -212,7 +221,6 @@ always did, with hbmk2's fnlib.hbc.")
 
 # The Windows build packs one zip of every component.
 if(WIN32)
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_SYSTEM_NAME windows-x64)
+  set(CPACK_GENERATOR ZIP)  # CPACK_SYSTEM_NAME: windows-x64 or windows-x86, from cmake/windows/
 endif()
 include(CPack)

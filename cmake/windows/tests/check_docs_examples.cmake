@@ -1,0 +1,66 @@
+# SPDX-License-Identifier: MIT
+# Runs the examples of docs/windows.md's "Running it" under Wine as cmd
+# would split them: each fnrun.exe line with C:\ledger a folder holding the
+# sample report, and the line run under Wine from a terminal. Each must end
+# with status 0, or, where it waits for keys it was not given (an
+# interactive run, here headless), stop for want of one: never a refused
+# option, path or statement.
+#   cmake -DSOURCE_DIR=... -DFNRUN=... -DWORK_DIR=... -DWINE_RUN=... -DWINEPREFIX=...
+#         -P check_docs_examples.cmake
+cmake_minimum_required(VERSION 3.25)
+file(READ ${SOURCE_DIR}/docs/windows.md doc)
+string(FIND "${doc}" "\n## Running it" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "docs/windows.md has no Running it section")
+endif()
+string(SUBSTRING "${doc}" ${at} -1 section)
+string(SUBSTRING "${section}" 1 -1 section)
+string(FIND "${section}" "\n## " end)
+string(SUBSTRING "${section}" 0 ${end} section)
+string(REGEX MATCHALL "\n    [^\n]*fnrun\\.exe[^\n]*" lines "${section}")
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR}/ledger)
+configure_file(${SOURCE_DIR}/samples/report.txt ${WORK_DIR}/ledger/REPORT.TXT COPYONLY)
+string(REPLACE "/" "\\" ledger "Z:${WORK_DIR}/ledger")
+set(count 0)
+foreach(line IN LISTS lines)
+  string(STRIP "${line}" line)
+  if(line MATCHES "^fnrun\\.exe (.*)$")
+    set(args "${CMAKE_MATCH_1}")
+    string(REPLACE "C:\\ledger" "${ledger}" args "${args}")
+    separate_arguments(args WINDOWS_COMMAND "${args}")
+    set(command ${WINE_RUN} ${WINEPREFIX} ${FNRUN} ${args})
+    set(dir ${WORK_DIR})
+  elseif(line MATCHES "^WINEDEBUG=-all wine build/[^ ]*/fnrun\\.exe (.*)$")
+    separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
+    set(command ${WINE_RUN} ${WINEPREFIX} ${FNRUN} ${args})
+    set(dir ${SOURCE_DIR})
+  else()
+    message(FATAL_ERROR "an example this test does not know how to run: ${line}")
+  endif()
+  execute_process(COMMAND ${command} WORKING_DIRECTORY ${dir} INPUT_FILE /dev/null
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+  # cmd's quoting keeps a text a text: FNDOC('11') is "CR", not FNDOC(11)'s "  ".
+  if(line MATCHES "FNDOC\\('11'\\)" AND NOT out MATCHES "\"CR\"")
+    message(FATAL_ERROR "${line} printed ${out}, not \"CR\"")
+  endif()
+  if(rc EQUAL 0)
+    message(STATUS "${line}: status 0")
+  elseif(rc EQUAL 3 AND err MATCHES "no key is left" AND NOT line MATCHES "--keys")
+    message(STATUS "${line}: ran until it waited for a key")
+  else()
+    message(FATAL_ERROR "${line}: status ${rc}\n${out}${err}")
+  endif()
+  math(EXPR count "${count} + 1")
+endforeach()
+if(count LESS 2)
+  message(FATAL_ERROR "found ${count} examples in docs/windows.md's Running it")
+endif()
+if(section MATCHES "--dump page.txt")
+  file(SIZE ${WORK_DIR}/page.txt size)
+  if(NOT size GREATER 0)
+    message(FATAL_ERROR "the --dump example wrote no page.txt")
+  endif()
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})
