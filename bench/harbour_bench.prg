@@ -12,8 +12,8 @@
 //   window, FNSCROLL of 21 rows, and the CPU time of a key FNVIEW takes (its page drawn, the
 //   screen shown, the next key read; the beeps at its start and end sleep and are not in it),
 //   beside Harbour's own SaveScreen() and RestScreen() of the page, the same move made with
-//   SaveScreen() and RestScreen() (the same cells changed, so the same redraw), and Scroll()
-//   of the same rows. Run it in an empty directory.
+//   SaveScreen() and RestScreen() in one display update as FNWINDOW's is (the same cells
+//   changed, so the same redraw), and Scroll() of the same rows. Run it in an empty directory.
 //
 //   build/default/harbour/harbour_bench [calls] [records] [screen calls]
 #include "inkey.ch"
@@ -120,8 +120,10 @@ STATIC FUNCTION ScreenRounds(nCalls)
       {|| FNWINDOW(2, 10, 21, 69, "R"), FNWINDOW(2, 11, 21, 70, "L") }, ;
       {|| FNSCROLL("U", 2, 22, 1) }, ;
       {|| SaveScreen(0, 0, 24, 79) }, {|| RestScreen(0, 0, 24, 79, cPage) }, ;
-      {|| RestScreen(2, 11, 21, 70, SaveScreen(2, 10, 21, 69)), RestScreen(2, 10, 21, 10, cLeft), ;
-          RestScreen(2, 10, 21, 69, SaveScreen(2, 11, 21, 70)), RestScreen(2, 70, 21, 70, cRight) }, ;
+      {|| DispBegin(), RestScreen(2, 11, 21, 70, SaveScreen(2, 10, 21, 69)), ;
+          RestScreen(2, 10, 21, 10, cLeft), DispEnd(), ;
+          DispBegin(), RestScreen(2, 10, 21, 69, SaveScreen(2, 11, 21, 70)), ;
+          RestScreen(2, 70, 21, 70, cRight), DispEnd() }, ;
       {|| Scroll(2, 2, 22, 78, 1) } }, nCalls)
    FOR n := 1 TO Len(aTimes[2])
       aTimes[2][n] /= 2
