@@ -11,8 +11,9 @@
 //   the screen routines on Harbour's screen: FNWINDOW's save of the page and a move of a 20x60
 //   window, FNSCROLL of 21 rows, and the CPU time of a key FNVIEW takes (its page drawn, the
 //   screen shown, the next key read; the beeps at its start and end sleep and are not in it),
-//   beside Harbour's own SaveScreen() and RestScreen() of the page. Run it in an empty
-//   directory.
+//   beside Harbour's own SaveScreen() and RestScreen() of the page, the same move made with
+//   SaveScreen() and RestScreen() in one display update as FNWINDOW's is (the same cells
+//   changed, so the same redraw), and Scroll() of the same rows. Run it in an empty directory.
 //
 //   build/default/harbour/harbour_bench [calls] [records] [screen calls]
 #include "inkey.ch"
@@ -50,6 +51,11 @@ PROCEDURE Main(cCalls, cRecords, cScreenCalls)
    Report("FNSCROLL of 21 rows", aScreen[3])
    Report("SaveScreen() of the page", aScreen[4])
    Report("RestScreen() of the page", aScreen[5])
+   Report("the same move by Save+RestScreen()", aScreen[6])
+   Report("Scroll() of the same 21 rows", aScreen[7])
+   Report("FNWINDOW save / SaveScreen()", Ratios(aScreen[1], aScreen[4]), .T.)
+   Report("FNWINDOW move / Save+RestScreen()", Ratios(aScreen[2], aScreen[6]), .T.)
+   Report("FNSCROLL / Scroll()", Ratios(aScreen[3], aScreen[7]), .T.)
    Report("FNVIEW key with its page, CPU", aViewer)
    Report("INDEX ON CODE+Str(NUM,7), a record", aIndex[1])
    Report("INDEX ON FNLDDOC(CODE)+Str(NUM,7), a record", aIndex[2])
@@ -101,19 +107,27 @@ STATIC FUNCTION Rounds(aCalls, nCalls)
 // right and then back left, so each call is two moves and the screen ends
 // as it started; a scroll of 21 rows moves a row of text along the page.
 STATIC FUNCTION ScreenRounds(nCalls)
-   LOCAL nLine, cPage, aTimes, n
+   LOCAL nLine, cPage, cLeft, cRight, aTimes, n
    CLS
    FOR nLine := 0 TO 24
       @ nLine, 0 SAY PadR(Replicate(Chr(65 + nLine % 26), 79), 80) COLOR "W/B"
    NEXT
    @ 4, 12 TO 18, 60 DOUBLE
    cPage := SaveScreen(0, 0, 24, 79)
+   cLeft := SaveScreen(2, 10, 21, 10)
+   cRight := SaveScreen(2, 70, 21, 70)
    aTimes := Rounds({ {|| FNWINDOW(0, 0, 24, 79, "S") }, ;
       {|| FNWINDOW(2, 10, 21, 69, "R"), FNWINDOW(2, 11, 21, 70, "L") }, ;
       {|| FNSCROLL("U", 2, 22, 1) }, ;
-      {|| SaveScreen(0, 0, 24, 79) }, {|| RestScreen(0, 0, 24, 79, cPage) } }, nCalls)
+      {|| SaveScreen(0, 0, 24, 79) }, {|| RestScreen(0, 0, 24, 79, cPage) }, ;
+      {|| DispBegin(), RestScreen(2, 11, 21, 70, SaveScreen(2, 10, 21, 69)), ;
+          RestScreen(2, 10, 21, 10, cLeft), DispEnd(), ;
+          DispBegin(), RestScreen(2, 10, 21, 69, SaveScreen(2, 11, 21, 70)), ;
+          RestScreen(2, 70, 21, 70, cRight), DispEnd() }, ;
+      {|| Scroll(2, 2, 22, 78, 1) } }, nCalls)
    FOR n := 1 TO Len(aTimes[2])
       aTimes[2][n] /= 2
+      aTimes[6][n] /= 2
    NEXT
    RETURN aTimes
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hbapi.h"
 #include "hbapigt.h"
@@ -29,11 +30,20 @@ HB_USHORT ToScreen(uint8_t code) {
 }
 
 // A character without a code (a program's Cyrillic) reads as `?`, as
-// Harbour's own screen functions read it in code page 437.
+// Harbour's own screen functions read it in code page 437. The codes of
+// all of Harbour's 16-bit characters are worked out once, as the one table
+// gives them, so a page of box drawing costs a lookup a cell.
 uint8_t FromScreen(HB_USHORT wc) {
   if (wc < 0x80) return static_cast<uint8_t>(wc);
-  uint8_t code = '?';
-  return UnicodeToCp437(wc, &code) ? code : static_cast<uint8_t>('?');
+  static const std::vector<uint8_t> kCodes = [] {
+    std::vector<uint8_t> codes(0x10000, static_cast<uint8_t>('?'));
+    for (int code = 255; code >= 1; --code) {  // the lowest code of a character wins
+      const char32_t c = Cp437ToUnicode(static_cast<uint8_t>(code));
+      if (c >= 0x80 && c < codes.size()) codes[c] = static_cast<uint8_t>(code);
+    }
+    return codes;
+  }();
+  return kCodes[wc];
 }
 
 // A key's character code from Harbour: Unicode, or a byte of code page 437.
@@ -428,6 +438,17 @@ class HarbourPc::Screen {
     into.flags = flags;
     into.character = character;
   }
+  // A whole cell written at once; the cell held is written back first.
+  void Set(int cell, const Cell& from) {
+    Flush();
+    HB_GTSELF_PUTSCRCHAR(gt_, cell / columns_, cell % columns_, from.colour, from.flags,
+                         from.character);
+  }
+  // The cell held written back now, and none held.
+  void Flush() {
+    Put();
+    held_ = -1;
+  }
   // The cell of the byte; changed, it is written back once another cell
   // is reached or the operation ends.
   Cell& At(uint32_t linear, bool change) {
@@ -478,7 +499,18 @@ void HarbourPc::ReadBytes(uint16_t segment, uint16_t offset, uint8_t* bytes, uin
   Screen screen(page, Columns() == 0 ? kTextColumns : Columns());
   if (!screen.Taken()) return HostPc::ReadBytes(segment, offset, bytes, count);
   const uint32_t first = LinearAddress(segment, offset);
-  for (uint32_t i = 0; i < count; ++i) bytes[i] = TakeByte(first + i, screen.At(first + i, false));
+  if (((offset | count) & 1) != 0) {
+    for (uint32_t i = 0; i < count; ++i) bytes[i] = TakeByte(first + i, screen.At(first + i, false));
+    return;
+  }
+  // Whole cells: each read once, its two bytes as the byte form gives them.
+  Cell cell;
+  for (uint32_t i = 0, at = screen.CellOf(first); i < count; i += 2, ++at) {
+    screen.Get(static_cast<int>(at), cell);
+    bytes[i] = TakeByte(first + i, cell);
+    bytes[i + 1] = cell.read ? static_cast<uint8_t>(cell.colour) : 0;
+  }
+  justRead_ = false;
 }
 
 void HarbourPc::ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* characters,
@@ -495,14 +527,29 @@ void HarbourPc::ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* chara
 
 void HarbourPc::WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes,
                            uint16_t count) {
+  WriteBlock(segment, offset, bytes, count, 1, 0);
+}
+
+// The rows of a block one after another, each byte as WriteByte writes it.
+void HarbourPc::WriteBlock(uint16_t segment, uint16_t offset, const uint8_t* bytes,
+                           uint16_t width, uint16_t rows, uint16_t stride) {
+  if (width == 0 || rows == 0) return;
+  const uint32_t span = static_cast<uint32_t>(rows - 1) * stride + width;
+  auto byBytes = [&] {
+    for (uint16_t i = 0; i < rows; ++i)
+      HostPc::WriteBytes(segment, static_cast<uint16_t>(offset + i * stride), bytes + i * stride,
+                         width);
+  };
   uint32_t page;
-  if (!SpanOnScreen(segment, offset, count, &page))
-    return HostPc::WriteBytes(segment, offset, bytes, count);
+  if (!SpanOnScreen(segment, offset, span, &page)) return byBytes();
   BeginUpdate();
   Screen screen(page, Columns() == 0 ? kTextColumns : Columns());
-  if (!screen.Taken()) return HostPc::WriteBytes(segment, offset, bytes, count);
-  const uint32_t first = LinearAddress(segment, offset);
-  for (uint32_t i = 0; i < count; ++i) GiveByte(first + i, bytes[i], screen.At(first + i, true));
+  if (!screen.Taken()) return byBytes();
+  for (uint16_t r = 0; r < rows; ++r) {
+    const uint32_t first = LinearAddress(segment, static_cast<uint16_t>(offset + r * stride));
+    const uint8_t* row = bytes + r * stride;
+    for (uint32_t i = 0; i < width; ++i) GiveByte(first + i, row[i], screen.At(first + i, true));
+  }
 }
 
 void HarbourPc::FillWords(uint16_t segment, uint16_t offset, uint16_t word, uint16_t count) {
@@ -519,23 +566,70 @@ void HarbourPc::FillWords(uint16_t segment, uint16_t offset, uint16_t word, uint
 }
 
 // A move of whole cells: every source cell is read before any is written,
-// as memmove reads each byte before it is written over, and each cell then
-// goes byte by byte in the byte form's order, so a character carries the
-// flags of the cell it came from.
+// as memmove reads each byte before it is written over. Byte by byte, a
+// cell's character then takes the flags of the cell it came from and its
+// attribute byte the colour, whatever the target held: so each target
+// cell is the source cell as it stood, written once, and each source cell
+// is remembered as read, in the order the byte form reads them.
 void HarbourPc::MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t count) {
-  if (count == 0 || to == from) return;
+  MoveBlock(segment, to, from, count, 1, 0);
+}
+
+void HarbourPc::MoveBlock(uint16_t segment, uint16_t to, uint16_t from, uint16_t width,
+                          uint16_t rows, uint16_t stride) {
+  if (width == 0 || rows == 0 || to == from) return;
+  const uint32_t span = static_cast<uint32_t>(rows - 1) * stride + width;
   uint32_t page, unused;
-  if (((to | from | count) & 1) != 0 || !SpanOnScreen(segment, from, count, &page) ||
-      !SpanOnScreen(segment, to, count, &unused))
-    return HostPc::MoveBytes(segment, to, from, count);
+  // The rows in the order that reads each before it is written over.
+  const bool back = static_cast<uint16_t>(to - from) < static_cast<uint32_t>(rows) * stride;
+  auto offsetOf = [&](uint16_t i) {
+    return static_cast<uint16_t>((back ? rows - 1 - i : i) * stride);
+  };
+  auto byBytes = [&] {
+    for (uint16_t i = 0; i < rows; ++i)
+      HostPc::MoveBytes(segment, static_cast<uint16_t>(to + offsetOf(i)),
+                        static_cast<uint16_t>(from + offsetOf(i)), width);
+  };
+  if (((to | from | width | stride) & 1) != 0 || !SpanOnScreen(segment, from, span, &page) ||
+      !SpanOnScreen(segment, to, span, &unused))
+    return byBytes();
   BeginUpdate();
   Screen screen(page, Columns() == 0 ? kTextColumns : Columns());
-  if (!screen.Taken()) return HostPc::MoveBytes(segment, to, from, count);
-  const uint32_t source = LinearAddress(segment, from), target = LinearAddress(segment, to);
-  const uint32_t cells = count / 2u;
+  if (!screen.Taken()) return byBytes();
+  for (uint16_t i = 0; i < rows; ++i)
+    MoveCells(screen, LinearAddress(segment, static_cast<uint16_t>(from + offsetOf(i))),
+              LinearAddress(segment, static_cast<uint16_t>(to + offsetOf(i))), width / 2u);
+}
+
+void HarbourPc::MoveCells(Screen& screen, uint32_t source, uint32_t target, uint32_t cells) {
   moved_.resize(cells);
-  const int firstSource = screen.CellOf(source);
-  for (uint32_t k = 0; k < cells; ++k) screen.Get(firstSource + static_cast<int>(k), moved_[k]);
+  const int firstSource = screen.CellOf(source), firstTarget = screen.CellOf(target);
+  for (uint32_t k = 0; k < cells; ++k) {
+    screen.Get(firstSource + static_cast<int>(k), moved_[k]);
+    if (!moved_[k].read) return MoveCellsByBytes(screen, source, target, cells);
+  }
+  auto move = [&](uint32_t k) {
+    Cell& cell = moved_[k];
+    const uint8_t code = FromScreen(cell.character);
+    const CellFlags seen{true, code, static_cast<uint8_t>(cell.flags & kKeptFlags)};
+    lastRead_ = seen;
+    readFlags_[CellIndex(source + 2 * k)].Saw(seen);
+    cell.flags = seen.flags;
+    cell.character = ToScreen(code);
+    screen.Set(firstTarget + static_cast<int>(k), cell);
+  };
+  if (target < source || target - source >= 2 * cells) {
+    for (uint32_t k = 0; k < cells; ++k) move(k);
+  } else {
+    for (uint32_t k = cells; k-- > 0;) move(k);
+  }
+  justRead_ = false;
+}
+
+// Where a source cell could not be read, each byte goes as the byte form
+// takes it.
+void HarbourPc::MoveCellsByBytes(Screen& screen, uint32_t source, uint32_t target,
+                                 uint32_t cells) {
   auto move = [&](uint32_t k, bool forwards) {
     const uint32_t from = source + 2 * k, to = target + 2 * k;
     Cell& cell = screen.At(to, true);
@@ -544,11 +638,12 @@ void HarbourPc::MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t
       GiveByte(to + i, TakeByte(from + i, moved_[k]), cell);
     }
   };
-  if (static_cast<uint16_t>(to - from) >= count) {
+  if (target < source || target - source >= 2 * cells) {
     for (uint32_t k = 0; k < cells; ++k) move(k, true);
   } else {
     for (uint32_t k = cells; k-- > 0;) move(k, false);
   }
+  screen.Flush();
 }
 
 void HarbourPc::SetVideoMode(uint8_t mode) {

@@ -70,6 +70,12 @@ class HarbourPc final : public host::HostPc {
   void ReadBytes(uint16_t segment, uint16_t offset, uint8_t* bytes, uint16_t count) override;
   void WriteBytes(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t count) override;
   void MoveBytes(uint16_t segment, uint16_t to, uint16_t from, uint16_t count) override;
+  // A block wholly on Harbour's screen: its rows as MoveBytes moves them,
+  // in the same order, Harbour's screen taken once for all of them.
+  void MoveBlock(uint16_t segment, uint16_t to, uint16_t from, uint16_t width, uint16_t rows,
+                 uint16_t stride) override;
+  void WriteBlock(uint16_t segment, uint16_t offset, const uint8_t* bytes, uint16_t width,
+                  uint16_t rows, uint16_t stride) override;
   void ReadCharacters(uint16_t segment, uint16_t offset, uint8_t* characters,
                       uint16_t count) override;
   void FillWords(uint16_t segment, uint16_t offset, uint16_t word, uint16_t count) override;
@@ -126,6 +132,9 @@ class HarbourPc final : public host::HostPc {
   // A byte of a cell read, or written into the cell, as the byte forms do.
   uint8_t TakeByte(uint32_t linear, const Cell& cell);
   void GiveByte(uint32_t linear, uint8_t value, Cell& cell);
+  // A move of cells between two places on the page (linear addresses).
+  void MoveCells(Screen& screen, uint32_t source, uint32_t target, uint32_t cells);
+  void MoveCellsByBytes(Screen& screen, uint32_t source, uint32_t target, uint32_t cells);
   void MeasureScreen();
   void FollowHarbour();
   void BeginUpdate();

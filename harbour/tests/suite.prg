@@ -121,7 +121,7 @@ STATIC PROCEDURE ScreenSizeChange()
    RETURN
 
 STATIC PROCEDURE ScrollAndWindow()
-   LOCAL cBefore
+   LOCAL cBefore, aRow
    CLS
    @ 10, 0 SAY "Row ten: to be scrolled up"
    @ 11, 0 SAY "Row eleven"
@@ -161,6 +161,26 @@ STATIC PROCEDURE ScrollAndWindow()
    FNWINDOW(5, 12, 7, 22, "L")
    Check("FNWINDOW L flag", ScreenBoxFlag(7, 21), .T.)
    Check("FNWINDOW L strip put back", ScreenBoxFlag(7, 22), .F.)
+   // Down and up, a block of rows at a time: each row lands whole with its
+   // flags, the rows taken in the order that reads each before it is
+   // written over (else a row would come out twice).
+   CLS
+   FNWINDOW(0, 0, 24, 79, "S")
+   @ 5, 10 TO 7, 20
+   @ 6, 12 SAY "mid"
+   FNWINDOW(5, 10, 7, 20, "D")
+   // row, column, character, box flag
+   FOR EACH aRow IN { { 6, 10, Chr(218), .T. }, { 7, 10, Chr(179), .T. }, { 7, 12, "m", .F. }, ;
+         { 8, 20, Chr(217), .T. }, { 5, 10, " ", .F. } }
+      Check("FNWINDOW D char " + hb_ValToExp(aRow), SubStr(ScreenRow(aRow[1]), aRow[2] + 1, 1), aRow[3])
+      Check("FNWINDOW D flag " + hb_ValToExp(aRow), ScreenBoxFlag(aRow[1], aRow[2]), aRow[4])
+   NEXT
+   FNWINDOW(6, 10, 8, 20, "U")
+   FOR EACH aRow IN { { 5, 10, Chr(218), .T. }, { 6, 12, "m", .F. }, { 7, 15, Chr(196), .T. }, ;
+         { 8, 10, " ", .F. } }
+      Check("FNWINDOW U char " + hb_ValToExp(aRow), SubStr(ScreenRow(aRow[1]), aRow[2] + 1, 1), aRow[3])
+      Check("FNWINDOW U flag " + hb_ValToExp(aRow), ScreenBoxFlag(aRow[1], aRow[2]), aRow[4])
+   NEXT
    // A window slid across a box of the background: the box's cells it
    // uncovers come back from the snapshot as box cells.
    CLS
