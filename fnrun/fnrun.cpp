@@ -211,14 +211,14 @@ std::string Usage() {
          "Key names (for --keys):\n" +
          KeyNamesHelp() +
          "\n"
-         "Examples:\n"
-         "  fnrun view REPORT.TXT\n"
+         "Examples (from the source tree, whose samples/ holds a report):\n"
+         "  fnrun view samples/report.txt\n"
          "  fnrun 'FNDOC(\"11\")' 'FNRDOC(\"CR\")'\n"
          "  fnrun FNDOC('11') \"@ 5,0 SAY 'Total'\"   (in cmd: text in single quotes)\n"
          "  fnrun '@ 5,0 SAY \"Amount:  1,234.50\"' 'FNIL(5,17)'\n"
-         "  fnrun --drive D=/srv/books 'FNCHDIR(\"D:\\LEDGER\")'\n"
-         "  fnrun --keys \"PgDn Esc\" --dump - 'FNVIEW(\"REPORT.TXT\")'\n"
-         "  fnrun --headless --wav beep.wav --keys Esc view REPORT.TXT\n"
+         "  fnrun --drive D=samples 'FNCHDIR(\"D:\\\")'\n"
+         "  fnrun --root samples --keys \"PgDn Esc\" --dump - 'FNVIEW(\"REPORT.TXT\")'\n"
+         "  fnrun --headless --wav beep.wav --keys Esc view samples/report.txt\n"
          "\n"
          "Exit status:\n" +
          ExitStatusHelp();

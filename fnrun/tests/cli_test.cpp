@@ -386,6 +386,36 @@ TEST(ManPage, TheCommittedPageIsThePageAsBuilt) {
     EXPECT_EQ(SourceFile("docs/fnrun.1").find(placeholder), std::string::npos) << placeholder;
 }
 
+// Each example --help shows runs as written (with sh, from a copy of the
+// source tree's samples/): done, or, where it shows the viewer and no key
+// is given, stopped for want of one. The line for cmd is cmd's, not sh's.
+TEST(CommandLine, TheExamplesOfHelpRunAsWritten) {
+  const std::string help = Fnrun({"--help"}).out;
+  const size_t from = help.find("\nExamples");
+  ASSERT_NE(from, std::string::npos);
+  test::TempDir t;
+  fs::create_directories(t.Path() / "samples");
+  fs::copy_file(fs::path(FNLIB_SOURCE_DIR) / "samples" / "report.txt",
+                t.Path() / "samples" / "report.txt");
+  std::istringstream lines(help.substr(help.find('\n', from + 1) + 1));
+  int run = 0;
+  for (std::string line; std::getline(lines, line) && line.rfind("  fnrun ", 0) == 0;) {
+    if (line.find("(in cmd") != std::string::npos) continue;
+    const std::string command = "cd '" + t.Path().string() + "' && " + FNRUN_PATH +
+                                line.substr(std::string("  fnrun").size()) +
+                                " </dev/null >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << line;
+    const std::string err = test::ReadFile(t.Path() / "err.txt");
+    const bool waited = WEXITSTATUS(status) == kNoMoreKeys && line.find("--keys") == std::string::npos;
+    EXPECT_TRUE(WEXITSTATUS(status) == kOk || waited) << line << ": status " << WEXITSTATUS(status)
+                                                      << "\n" << err;
+    ++run;
+  }
+  EXPECT_GE(run, 6);
+  EXPECT_GT(fs::file_size(t.Path() / "beep.wav"), 44u);  // the --wav example wrote its file
+}
+
 // Every exit status is in one table: --help and the manual page print it,
 // and docs/fnrun.md's table gives the same statuses with the same words.
 TEST(CommandLine, TheDocsGiveEveryExitStatusOfTheTable) {
