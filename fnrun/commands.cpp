@@ -15,6 +15,7 @@
 #include "fnrun/messages.h"
 #include "fnrun/routine_help.h"
 #include "host/console.h"
+#include "platform/cp437.h"
 
 namespace fn::fnrun {
 
@@ -94,8 +95,10 @@ void Box(host::HostPc& pc, int top, int left, int bottom, int right, uint8_t att
   pc.Say(bottom, left, "\xC8" + std::string(static_cast<size_t>(inner), '\xCD') + "\xBC", attr);
 }
 
+// title: UTF-8 (a host path as typed), or code page 437 where it is ASCII
+// with the PC's own arrows; the screen shows it in code page 437.
 int ViewFile(Session& s, const std::string& title, const std::string& dosName, std::ostream& err) {
-  DrawViewerTitleRows(s.pc, title);
+  DrawViewerTitleRows(s.pc, Utf8ToCp437(title));
   s.pc.StatementEnded();
   const Value shown = s.Call("FNVIEW", {Value::Character(dosName)});
   s.pc.StatementEnded();

@@ -225,6 +225,22 @@ class WithViewer : public ::testing::Test {
   fs::path dir_;
 };
 
+// The title shows the path as the user wrote it, its characters those of
+// the PC's screen: "Über ░" in code page 437, not its UTF-8 bytes.
+TEST_F(WithViewer, TheTitleShowsAPathBeyondAsciiAsTyped) {
+  const fs::path folder = dir_ / "\u00DCber \u2591";
+  fs::create_directories(folder);
+  std::ofstream(folder / "caf\u00E9.txt") << "a line\r\n";
+  const std::string path = (folder / "caf\u00E9.txt").string();
+  const Result r = Fnrun({"--keys", "Esc", "--dump", "-", "view", path});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream rows(r.out);
+  std::string row;
+  std::getline(rows, row);
+  std::getline(rows, row);
+  EXPECT_EQ(row.rfind(" " + path, 0), 0u) << row;
+}
+
 TEST_F(WithViewer, ViewsAFileOutsideDriveCThroughADriveOfItsOwn) {
   std::ofstream(dir_ / "Outside.txt") << "first line\r\nsecond line\r\n";
   fs::create_directories(dir_ / "c");
