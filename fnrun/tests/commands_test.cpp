@@ -228,10 +228,13 @@ class WithViewer : public ::testing::Test {
 // The title shows the path as the user wrote it, its characters those of
 // the PC's screen: "Über ░" in code page 437, not its UTF-8 bytes.
 TEST_F(WithViewer, TheTitleShowsAPathBeyondAsciiAsTyped) {
-  const fs::path folder = dir_ / "\u00DCber \u2591";
+  // Paths made from UTF-8 and given to fnrun as UTF-8, on every host.
+  const fs::path folder = dir_ / fs::path(u8"\u00DCber \u2591");
   fs::create_directories(folder);
-  std::ofstream(folder / "caf\u00E9.txt") << "a line\r\n";
-  const std::string path = (folder / "caf\u00E9.txt").string();
+  const fs::path file = folder / fs::path(u8"caf\u00E9.txt");
+  std::ofstream(file) << "a line\r\n";
+  const std::u8string utf8 = file.u8string();
+  const std::string path(utf8.begin(), utf8.end());
   const Result r = Fnrun({"--keys", "Esc", "--dump", "-", "view", path});
   ASSERT_EQ(r.status, 0) << r.err;
   std::istringstream rows(r.out);
