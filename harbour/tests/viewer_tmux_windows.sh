@@ -17,11 +17,8 @@ sock=fnlib-gtwin-viewer-$$
 tmux_() { LC_ALL=C.UTF-8 tmux -u -L "$sock" -f /dev/null "$@"; }
 trap 'tmux_ kill-server 2>/dev/null || true; rm -rf "$dir"' EXIT
 
-for i in $(seq 1 80); do
-  line="Line $i:"
-  for k in $(seq 0 $((i % 3 == 0 ? 14 : 3))); do line="$line entry-$((i * 10 + k))"; done
-  printf '%s\r\n' "$line"
-done > "$dir/LEDGER.TXT"
+. "$(dirname "$0")/ledger_fixture.sh"
+write_ledger "$dir/LEDGER.TXT"
 
 # Lines without trailing blanks or carriage returns, and no blank lines at
 # the end: the window as tmux captures it, the dump as fnrun writes it.
